@@ -1,0 +1,172 @@
+# Helpers with which each subsystem directory adds its sources, tests,
+# fuzz targets and benchmarks. One build tree is one of:
+#   Windows (cross)      - Zelk.dll, its import library, the Wine tests, the demo
+#   host                 - the pure computation under ASan/UBSan, native tests
+#   host + ZELK_FUZZ     - clang libFuzzer targets over the pure readers
+#   host + ZELK_BENCH    - Google Benchmark programs, optimised, no sanitizers
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+set(ZELK_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+get_filename_component(ZELK_ROOT ${ZELK_ROOT} ABSOLUTE)
+set(ZELK_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs as a test")
+
+if(ZELK_WIN)
+  add_compile_options(-Wall -Wno-unknown-pragmas)
+  # The runtimes are linked in, so Zelk.dll and the test programs need no DLL beside them.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+else()
+  add_compile_options(-Wall)
+  if(ZELK_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+  elseif(ZELK_SANITIZE AND NOT ZELK_BENCH)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+endif()
+
+# Pure computation (no Windows header): in Zelk.dll and in the host library.
+add_library(zelk_pure OBJECT)
+# The same, compiled with MMX enabled: only the MMX kernels go here.
+add_library(zelk_mmx OBJECT)
+target_compile_options(zelk_mmx PRIVATE -mmmx)
+foreach(t zelk_pure zelk_mmx)
+  target_include_directories(${t} PUBLIC ${ZELK_ROOT}/include ${ZELK_ROOT})
+  target_compile_definitions(${t} PRIVATE ZELK_BUILDING)
+  set_target_properties(${t} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endforeach()
+if(ZELK_WIN)
+  # Platform glue: Windows build only.
+  add_library(zelk_win OBJECT)
+  target_include_directories(zelk_win PUBLIC ${ZELK_ROOT}/include ${ZELK_ROOT})
+  target_compile_definitions(zelk_win PRIVATE ZELK_BUILDING)
+endif()
+
+function(zelk_pure_sources)
+  target_sources(zelk_pure PRIVATE ${ARGN})
+endfunction()
+function(zelk_mmx_sources)
+  target_sources(zelk_mmx PRIVATE ${ARGN})
+endfunction()
+function(zelk_win_sources)
+  if(ZELK_WIN)
+    target_sources(zelk_win PRIVATE ${ARGN})
+  endif()
+endfunction()
+# Libraries Zelk.dll links with (Windows build), and include folders or
+# libraries its objects need (both builds).
+function(zelk_link_libraries)
+  set_property(GLOBAL APPEND PROPERTY ZELK_LINK_LIBS ${ARGN})
+endfunction()
+
+function(zelk_finish_library)
+  set(empty ${CMAKE_BINARY_DIR}/zelk_empty.cpp)
+  file(WRITE ${empty} "// keeps an object library that has no sources yet valid\n")
+  set(objs)
+  set(kinds zelk_pure zelk_mmx)
+  if(ZELK_WIN)
+    list(APPEND kinds zelk_win)
+  endif()
+  foreach(t ${kinds})
+    get_target_property(srcs ${t} SOURCES)
+    if(NOT srcs)
+      target_sources(${t} PRIVATE ${empty})
+    endif()
+    list(APPEND objs $<TARGET_OBJECTS:${t}>)
+  endforeach()
+  get_property(libs GLOBAL PROPERTY ZELK_LINK_LIBS)
+  if(ZELK_WIN)
+    add_library(Zelk SHARED ${objs})
+    target_include_directories(Zelk PUBLIC ${ZELK_ROOT}/include)
+    target_link_libraries(Zelk PRIVATE ${libs} winmm)
+    set_target_properties(Zelk PROPERTIES PREFIX "" IMPORT_PREFIX "lib" OUTPUT_NAME Zelk)
+    # The same objects as a static library, for tests that reach internal classes.
+    add_library(zelk_static STATIC ${objs})
+    target_include_directories(zelk_static PUBLIC ${ZELK_ROOT}/include ${ZELK_ROOT})
+    target_compile_definitions(zelk_static INTERFACE ZELK_STATIC)
+    target_link_libraries(zelk_static PUBLIC ${libs} winmm)
+  else()
+    add_library(zelk_host STATIC ${objs})
+    target_include_directories(zelk_host PUBLIC ${ZELK_ROOT}/include ${ZELK_ROOT})
+    target_link_libraries(zelk_host PUBLIC ${libs})
+  endif()
+endfunction()
+
+# ---- tests --------------------------------------------------------------------
+if(ZELK_WIN)
+  if(NOT TARGET gtest)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  endif()
+elseif(NOT ZELK_FUZZ AND NOT ZELK_BENCH)
+  find_package(GTest REQUIRED)
+endif()
+include(GoogleTest)
+
+# zelk_wine_test(name SOURCES f... [STATIC] [LIBS l...])
+# A GoogleTest program run under Wine. It links Zelk.dll (the game's view),
+# or with STATIC the library's objects, to reach internal classes.
+function(zelk_wine_test name)
+  if(NOT ZELK_WIN)
+    return()
+  endif()
+  cmake_parse_arguments(A "STATIC" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  if(A_STATIC)
+    target_link_libraries(${name} PRIVATE zelk_static)
+  else()
+    target_link_libraries(${name} PRIVATE Zelk)
+  endif()
+  target_link_libraries(${name} PRIVATE zelk_test_support ${A_LIBS} gmock gtest)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                       PROPERTIES TIMEOUT 120 LABELS wine)
+endfunction()
+
+# zelk_host_test(name SOURCES f... [LIBS l...]): a native GoogleTest program
+# over the pure computation, under the sanitizers.
+function(zelk_host_test name)
+  if(ZELK_WIN OR ZELK_FUZZ OR ZELK_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE zelk_host ${A_LIBS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} PROPERTIES TIMEOUT 300 LABELS host)
+endfunction()
+
+# zelk_fuzz(name SOURCE f [SEEDS dir]): a libFuzzer target, run for
+# ZELK_FUZZ_SECONDS as a test. Seeds are read from the source tree and
+# never written; new inputs go to the build tree.
+function(zelk_fuzz name)
+  if(NOT ZELK_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "SEEDS" "SOURCE" ${ARGN})
+  add_executable(${name} ${A_SOURCE})
+  target_link_libraries(${name} PRIVATE zelk_host)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  set(corpus ${CMAKE_BINARY_DIR}/corpus/${name})
+  file(MAKE_DIRECTORY ${corpus})
+  set(seeds)
+  if(A_SEEDS)
+    set(seeds ${A_SEEDS})
+  endif()
+  add_test(NAME fuzz.${name}
+           COMMAND ${name} -max_total_time=${ZELK_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+                   -print_final_stats=1 ${corpus} ${seeds})
+  set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 600 LABELS fuzz)
+endfunction()
+
+# zelk_bench(name SOURCES f...): a Google Benchmark program (scripts/bench).
+function(zelk_bench name)
+  if(NOT ZELK_BENCH)
+    return()
+  endif()
+  find_package(benchmark REQUIRED)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE zelk_host ${A_LIBS} benchmark::benchmark)
+endfunction()
