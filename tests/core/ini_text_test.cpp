@@ -226,6 +226,8 @@ struct WriteCase {
   std::string after;
 };
 
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
 class IniTextWrite : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(IniTextWrite, GivesTheTextByteForByte) {
