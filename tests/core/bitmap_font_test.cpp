@@ -6,22 +6,21 @@
 #include <string>
 
 #include "ZelkCore.h"
-#include "core/core_texts.h"
+#include "expected_reports.h"
 #include "zip_maker.h"
 #include "test_support.h"
 
 using zelk::test::BoxAnswerer;
+using zelk::test::FatalBox;
+using zelk::test::kFatalTitle;
+using zelk::test::MissingEntryText;
+using zelk::test::MissingFileText;
 using zelk::test::ReadFileBytes;
 using zelk::test::ScopedTempDir;
 using zelk::test::WriteFileBytes;
 
 namespace {
 
-const std::string kFatalTitle = "Zelk Game Engine <\xd6\xc2\xc3\xfc\xb4\xed\xce\xf3>";  // <致命错误>
-std::string FatalBox(const std::string& message) {
-  return "\xca\xa7\xb0\xdc: " + message +
-         "\n\xb0\xb4 OK \xcd\xa3\xd6\xb9\xb3\xcc\xd0\xf2\xd6\xb4\xd0\xd0, Cancel \xbc\xcc\xd0\xf8\xa1\xa3";
-}
 const std::string kOtherVersion = "\xd7\xd6\xbf\xe2\xb0\xe6\xb1\xbe\xb2\xbb\xb7\xfb\xba\xcf\xa3\xa1";  // 字库版本不符合！
 
 char* F(const char* s) { return const_cast<char*>(s); }
@@ -92,9 +91,7 @@ TEST(BitmapFontDisk, MissingAndShortFiles) {
     EXPECT_EQ(ZF_CreateFont(F("none.fnt"), nullptr), nullptr);
     auto& boxes = answer.Wait();
     ASSERT_EQ(boxes.size(), 1u);
-    char text[256];
-    snprintf(text, sizeof text, zelk::kMissingFile, "none.fnt");
-    EXPECT_EQ(boxes[0].text, FatalBox(text));
+    EXPECT_EQ(boxes[0].text, FatalBox(MissingFileText("none.fnt")));
   }
   // Shorter than the header: no font and no report (a box would block).
   for (size_t n = 0; n < 4; ++n) {
@@ -131,9 +128,7 @@ TEST(BitmapFontPackage, LoadsFromAPackageOnly) {
     EXPECT_EQ(ZF_CreateFont(F("b.fnt"), package), nullptr);  // never the disk
     auto& boxes = answer.Wait();
     ASSERT_EQ(boxes.size(), 1u);
-    char text[256];
-    snprintf(text, sizeof text, zelk::kMissingEntry, "b.fnt", "fonts.zip");
-    EXPECT_EQ(boxes[0].text, FatalBox(text));
+    EXPECT_EQ(boxes[0].text, FatalBox(MissingEntryText("b.fnt", "fonts.zip")));
   }
   delete package;
 }

@@ -5,28 +5,21 @@
 #include <string>
 
 #include "ZelkCore.h"
-#include "core/core_texts.h"
+#include "expected_reports.h"
 #include "zip_maker.h"
 #include "test_support.h"
 
 using zelk::test::BoxAnswerer;
+using zelk::test::FatalBox;
+using zelk::test::kFatalTitle;
+using zelk::test::MissingEntryText;
+using zelk::test::MissingFileText;
 using zelk::test::ReadFileBytes;
 using zelk::test::ScopedTempDir;
 using zelk::test::WriteFileBytes;
 
 namespace {
 
-const std::string kFatalTitle = "Zelk Game Engine <\xd6\xc2\xc3\xfc\xb4\xed\xce\xf3>";  // <致命错误>
-// 失败: … \n按 OK 停止程序执行, Cancel 继续。
-std::string FatalBox(const std::string& message) {
-  return "\xca\xa7\xb0\xdc: " + message +
-         "\n\xb0\xb4 OK \xcd\xa3\xd6\xb9\xb3\xcc\xd0\xf2\xd6\xb4\xd0\xd0, Cancel \xbc\xcc\xd0\xf8\xa1\xa3";
-}
-std::string Format(const char* format, const char* a, const char* b = "") {
-  char text[512];
-  snprintf(text, sizeof text, format, a, b);
-  return text;
-}
 
 // The five-line text: [A], k=1, an empty line, [B], x=2.
 const std::string kT = "[A]\r\nk=1\r\n\r\n[B]\r\nx=2\r\n";
@@ -81,7 +74,7 @@ TEST(IniFileDisk, MissingFileIsReportedAndHoldsOneZeroByte) {
     made = CreateIniFile(F("none.ini"), nullptr);
     auto& boxes = answer.Wait();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, FatalBox(Format(zelk::kMissingFile, "none.ini")));
+    EXPECT_EQ(boxes[0].text, FatalBox(MissingFileText("none.ini")));
   }
   Ini ini(made);
   ASSERT_NE(ini->GetData(), nullptr);
@@ -185,7 +178,7 @@ TEST(IniFilePackage, MissingEntryIsReportedAndHoldsNoText) {
     Ini ini(CreateIniFile(F("b.ini"), package));
     auto& boxes = answer.Wait();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, FatalBox(Format(zelk::kMissingEntry, "b.ini", "p.zip")));
+    EXPECT_EQ(boxes[0].text, FatalBox(MissingEntryText("b.ini", "p.zip")));
     EXPECT_EQ(ini->GetData(), nullptr);
     EXPECT_EQ(Take(ini->ReadString(F("A"), F("k"))), "<null>");
   }
