@@ -18,7 +18,7 @@
 #if defined(_WIN32)
 #  include "test_support.h"
 #else
-#  include "core/messages_host.h"
+#  include "core/host_messages.h"
 #endif
 
 namespace zelk::test {
@@ -114,10 +114,11 @@ inline std::string LoggedBy(const std::function<void()>& fn) {
   ReleaseDebugMessageOutput();
   return ReadFileBytes("Debug.htm");
 #else
-  host::TakeMessages();
+  host::TakeReports();
   fn();
   std::string all;
-  for (const std::string& line : host::TakeMessages()) all += line;
+  for (const host::Report& r : host::TakeReports())
+    all += (r.kind == host::ReportKind::kFailed || r.kind == host::ReportKind::kError ? kErrorLine : "") + r.text + "\n";
   return all;
 #endif
 }
@@ -131,10 +132,11 @@ inline std::string FailedBoxOf(const std::function<void()>& fn) {
   const std::vector<BoxSeen>& seen = answer.Wait();
   return seen.empty() ? std::string() : seen[0].text;
 #else
-  host::TakeMessages();
+  host::TakeReports();
   fn();
   std::string all;
-  for (const std::string& line : host::TakeMessages()) all += line;
+  for (const host::Report& r : host::TakeReports())
+    all += (r.kind == host::ReportKind::kFailed || r.kind == host::ReportKind::kError ? kErrorLine : "") + r.text + "\n";
   return all;
 #endif
 }
@@ -147,9 +149,9 @@ inline void ExpectNoReport(const std::function<void()>& fn) {
   fn();
   EXPECT_TRUE(answer.Wait().empty()) << "an unexpected Failed box";
 #else
-  host::TakeMessages();
+  host::TakeReports();
   fn();
-  EXPECT_TRUE(host::TakeMessages().empty()) << "an unexpected report";
+  EXPECT_TRUE(host::TakeReports().empty()) << "an unexpected report";
 #endif
 }
 
