@@ -41,11 +41,13 @@ inline __m64 KeepWhereZero(__m64 s, __m64 d, __m64 result) {
   return _mm_or_si64(_mm_and_si64(zero, d), _mm_andnot_si64(zero, result));
 }
 
-// floor((s * t + d * u) / 32) per channel with u = 32 - t, lane by lane.
+// floor((s * t + d * u) / 32) per channel with u = 32 - t, lane by lane
+// (exact for weights 0..32: no sum saturates).
 // Red is shifted down by 5 before its products, since red * 32 would not fit
 // in the lane at its place; the mask then keeps exactly the quotient's bits.
 template <class F>
 inline __m64 BlendQuad(__m64 s, __m64 d, __m64 t, __m64 u) {
+  static_assert(F::Blue::kShift == 0, "blue is taken unmasked at bit 0");
   const __m64 red = ChannelLanes<typename F::Red>();
   const __m64 green = ChannelLanes<typename F::Green>();
   const __m64 blue = ChannelLanes<typename F::Blue>();
@@ -58,11 +60,10 @@ inline __m64 BlendQuad(__m64 s, __m64 d, __m64 t, __m64 u) {
                                   _mm_mullo_pi16(_mm_and_si64(d, green), u)),
                     5),
       green);
-  const __m64 b = _mm_and_si64(
-      _mm_srli_pi16(_mm_adds_pu16(_mm_mullo_pi16(_mm_and_si64(s, blue), t),
-                                  _mm_mullo_pi16(_mm_and_si64(d, blue), u)),
-                    5),
-      blue);
+  // Blue sits at bit 0: the quotient is at most 31 and needs no mask.
+  const __m64 b = _mm_srli_pi16(_mm_adds_pu16(_mm_mullo_pi16(_mm_and_si64(s, blue), t),
+                                              _mm_mullo_pi16(_mm_and_si64(d, blue), u)),
+                                5);
   return _mm_or_si64(r, _mm_or_si64(g, b));
 }
 
