@@ -52,23 +52,25 @@ struct TileGrid {
 TileGrid MakeTileGrid(int32_t tw, int32_t th, int32_t w, int32_t h);
 
 // The first `width` elements of each of `height` rows of src, left-right
-// mirrored into dst; both planes have rows `pitch` elements apart. The
-// elements from width to pitch of each dst row are not touched.
+// mirrored into dst. Each plane steps by its own pitch (in elements); the
+// elements after the width of each dst row are not touched.
 template <class T>
-void MirrorPlane(T* dst, const T* src, int32_t width, int32_t height, int32_t pitch) {
+void MirrorPlane(T* dst, int32_t dstPitch, const T* src, int32_t srcPitch, int32_t width,
+                 int32_t height) {
   for (int32_t y = 0; y < height; ++y) {
-    const T* s = src + (int64_t)y * pitch;
-    T* d = dst + (int64_t)y * pitch;
+    const T* s = src + (int64_t)y * srcPitch;
+    T* d = dst + (int64_t)y * dstPitch;
     for (int32_t x = 0; x < width; ++x) d[x] = s[width - 1 - x];
   }
 }
 
 // The same rows turned upside down: dst row y is src row height - 1 - y.
 template <class T>
-void FlipPlane(T* dst, const T* src, int32_t width, int32_t height, int32_t pitch) {
+void FlipPlane(T* dst, int32_t dstPitch, const T* src, int32_t srcPitch, int32_t width,
+               int32_t height) {
   for (int32_t y = 0; y < height; ++y) {
-    const T* s = src + (int64_t)(height - 1 - y) * pitch;
-    T* d = dst + (int64_t)y * pitch;
+    const T* s = src + (int64_t)(height - 1 - y) * srcPitch;
+    T* d = dst + (int64_t)y * dstPitch;
     for (int32_t x = 0; x < width; ++x) d[x] = s[x];
   }
 }

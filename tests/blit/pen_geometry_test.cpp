@@ -310,8 +310,8 @@ TEST(MirrorAndFlip, WholeRowsUnshiftedPadsUntouched) {
   // width 6, pitch 8, 2 rows; the source's pads hold 9s that must not move
   const uint16_t src[16] = {1, 2, 3, 4, 5, 6, 9, 9, 11, 12, 13, 14, 15, 16, 9, 9};
   uint16_t m[16] = {}, f[16] = {};
-  MirrorPlane(m, src, 6, 2, 8);
-  FlipPlane(f, src, 6, 2, 8);
+  MirrorPlane(m, 8, src, 8, 6, 2);
+  FlipPlane(f, 8, src, 8, 6, 2);
   const uint16_t mirrored[16] = {6, 5, 4, 3, 2, 1, 0, 0, 16, 15, 14, 13, 12, 11, 0, 0};
   const uint16_t flipped[16] = {11, 12, 13, 14, 15, 16, 0, 0, 1, 2, 3, 4, 5, 6, 0, 0};
   for (int i = 0; i < 16; ++i) {
@@ -320,9 +320,9 @@ TEST(MirrorAndFlip, WholeRowsUnshiftedPadsUntouched) {
   }
   const uint8_t abc[3] = {'A', 'B', 'C'};
   uint8_t out[3] = {};
-  MirrorPlane(out, abc, 3, 1, 3);  // 3 x 1: C B A
+  MirrorPlane(out, 3, abc, 3, 3, 1);  // 3 x 1: C B A
   EXPECT_EQ(std::string(out, out + 3), "CBA");
-  FlipPlane(out, abc, 1, 3, 1);  // 1 x 3 from the top: C B A
+  FlipPlane(out, 1, abc, 1, 1, 3);  // 1 x 3 from the top: C B A
   EXPECT_EQ(std::string(out, out + 3), "CBA");
 }
 
