@@ -217,4 +217,124 @@ TEST_P(Pen, NoPixelsNoDrawing) {
             before);
 }
 
+// ---- stretched and rotated draws ---------------------------------------------
+
+// Source pixels named 'a', 'b', ... row by row: values 0x0100 + index.
+std::map<uint16_t, char> Letters() {
+  std::map<uint16_t, char> m;
+  for (int i = 0; i < 26; ++i) m[(uint16_t)(0x0100 + i)] = (char)('a' + i);
+  return m;
+}
+
+CBitmapX* Lettered(CDisplay& d, int32_t w, int32_t h, uint16_t pad = 0) {
+  std::vector<uint16_t> px;
+  for (int32_t i = 0; i < w * h; ++i) px.push_back((uint16_t)(0x0100 + i));
+  return MakeBitmap16(d, w, h, px, pad);
+}
+
+std::string Rows(std::initializer_list<const char*> rows) {
+  std::string s;
+  for (const char* r : rows) s += std::string(r) + "|";
+  return s;
+}
+
+TEST_P(Pen, StretchWritesOneFewerColumnAndRow) {
+  CBitmapX* src = Lettered(display_, 4, 4);
+  // column j and row k take source floor((j + 1) / 2), floor((k + 1) / 2)
+  CBitmapX* b = Canvas(10, 10);
+  EXPECT_EQ(display_.StretchDraw(0, 0, 8, 8, src, b, 12345), 0);
+  EXPECT_EQ(Picture(b, Letters()),
+            Rows({"abbccdd.....", "effgghh.....", "effgghh.....", "ijjkkll.....",
+                  "ijjkkll.....", "mnnoopp.....", "mnnoopp.....", "............",
+                  "............", "............"}));
+  // from (-3, -2): target columns 3..6 and rows 2..6 show
+  b = Canvas(10, 10);
+  EXPECT_EQ(display_.StretchDraw(-3, -2, 8, 8, src, b, 0), 0);
+  EXPECT_EQ(Picture(b, Letters()),
+            Rows({"gghh........", "kkll........", "kkll........", "oopp........",
+                  "oopp........", "............", "............", "............",
+                  "............", "............"}));
+}
+
+TEST_P(Pen, StretchShrinksCopiesZeroAndSkipsDegenerateSizes) {
+  // 8 x 1 over 3 x 2: columns floor(8 / 3) = 2 and floor(16 / 3) = 5, row 0
+  CBitmapX* src = Lettered(display_, 8, 1);
+  CBitmapX* b = Canvas(4, 2);
+  EXPECT_EQ(display_.StretchDraw(0, 0, 3, 2, src, b, 0), 0);
+  EXPECT_EQ(Picture(b, Letters()), "cf..|....|");
+  // no key: a source 0 is written
+  CBitmapX* zero = MakeBitmap16(display_, 2, 1, {0, 0x0101});
+  b = Canvas(4, 2);
+  EXPECT_EQ(display_.StretchDraw(0, 0, 3, 2, zero, b, 0), 0);
+  EXPECT_EQ(Picture(b, Letters()), "0b..|....|");
+  for (auto wh : {std::pair{1, 5}, {5, 1}, {0, 5}, {5, -1}, {INT_MIN, INT_MIN}}) {
+    b = Canvas(4, 2);
+    EXPECT_EQ(display_.StretchDraw(0, 0, wh.first, wh.second, src, b, 0), 0);
+    EXPECT_EQ(Picture(b), "....|....|") << wh.first << " x " << wh.second;
+  }
+  b = Canvas(4, 2);  // huge areas far outside cost nothing
+  EXPECT_EQ(display_.StretchDraw(INT_MAX, INT_MAX, INT_MAX, INT_MAX, src, b, 0), 0);
+  EXPECT_EQ(display_.StretchDraw(INT_MIN, INT_MIN, INT_MAX, INT_MAX, src, b, 0), 0);
+  EXPECT_EQ(Picture(b), "....|....|");
+}
+
+TEST_P(Pen, RotateDrawQuarterTurns) {
+  // The samples worked by hand in the geometry test: W' = 7, H' = 6.
+  CBitmapX* src = Lettered(display_, 4, 4);
+  CBitmapX* b = Canvas(9, 8);  // the output area at (1, 1)
+  EXPECT_EQ(display_.RotateDraw(1, 1, 0, src, b, false), 0);
+  EXPECT_EQ(Picture(b, Letters()),
+            Rows({"............", "............", "..abcd......", "..efgh......",
+                  "..ijkl......", "..mnop......", "..mnop......", "............"}));
+  b = Canvas(7, 6);
+  EXPECT_EQ(display_.RotateDraw(0, 0, 90, src, b, false), 0);
+  EXPECT_EQ(Picture(b, Letters()),
+            Rows({"........", "..dhlpp.", "..cgkoo.", "..bfjnn.", "..aeimm.", "..aeim.."}));
+  b = Canvas(4, 4);  // from (-2, -2): output columns and rows from 2 on
+  EXPECT_EQ(display_.RotateDraw(-2, -2, 0, src, b, false), 0);
+  EXPECT_EQ(Picture(b, Letters()), "fgh.|jkl.|nop.|nop.|");
+}
+
+TEST_P(Pen, RotateDrawZeroPixelsAndPads) {
+  std::vector<uint16_t> px;
+  for (int i = 0; i < 16; ++i) px.push_back(i == 5 ? 0 : (uint16_t)(0x0100 + i));  // 'f' is 0
+  CBitmapX* src = MakeBitmap16(display_, 4, 4, px);
+  CBitmapX* b = Canvas(7, 6);
+  EXPECT_EQ(display_.RotateDraw(0, 0, 0, src, b, true), 0);
+  EXPECT_EQ(Picture(b, Letters()),
+            Rows({"........", ".abcd...", ".e.gh...", ".ijkl...", ".mnop...", ".mnop..."}));
+  b = Canvas(7, 6);
+  EXPECT_EQ(display_.RotateDraw(0, 0, 0, src, b, false), 0);
+  EXPECT_EQ(Picture(b, Letters()),
+            Rows({"........", ".abcd...", ".e0gh...", ".ijkl...", ".mnop...", ".mnop..."}));
+  // width 6, pitch 8: the two pad columns (0) come along; W' = 11, H' = 4
+  CBitmapX* wide = Lettered(display_, 6, 2);
+  b = Canvas(11, 4);
+  EXPECT_EQ(display_.RotateDraw(0, 0, 0, wide, b, false), 0);
+  EXPECT_EQ(Picture(b, Letters()),
+            Rows({"............", ".abcdef00...", ".ghijkl00...", ".ghijkl00..."}));
+  b = Canvas(11, 4);
+  EXPECT_EQ(display_.RotateDraw(0, 0, 0, wide, b, true), 0);
+  EXPECT_EQ(Picture(b, Letters()),
+            Rows({"............", ".abcdef.....", ".ghijkl.....", ".ghijkl....."}));
+}
+
+TEST_P(Pen, DrawsRefuseBitmapsWithoutPixels) {
+  tagPalette palette{};
+  CBitmapX* indexed = MakeBitmap8(display_, 4, 4, std::vector<uint8_t>(16, 7), &palette);
+  CBitmapX* src = Lettered(display_, 4, 4);
+  CBitmapX* b = Canvas(8, 8);
+  EXPECT_EQ(display_.RotateDraw(0, 0, 30, indexed, b, false), 0);
+  EXPECT_EQ(display_.RotateDraw(0, 0, 30, nullptr, b, false), 0);
+  EXPECT_EQ(display_.StretchDraw(0, 0, 8, 8, nullptr, b, 0), 0);
+  EXPECT_EQ(Stored16(b), std::vector<uint16_t>(64, kBack));
+  EXPECT_EQ(display_.RotateDraw(0, 0, 30, src, indexed, false), 0);
+  EXPECT_EQ(display_.StretchDraw(0, 0, 8, 8, src, indexed, 0), 0);
+  EXPECT_EQ(display_.RotateDraw(0, 0, 30, src, nullptr, false), 0);
+  EXPECT_EQ(display_.StretchDraw(0, 0, 8, 8, src, nullptr, 0), 0);
+  EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(indexed->GetBuffer()),
+                                 static_cast<uint8_t*>(indexed->GetBuffer()) + 16),
+            std::vector<uint8_t>(16, 7));
+}
+
 }  // namespace
