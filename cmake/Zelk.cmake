@@ -120,7 +120,7 @@ function(zelk_wine_test name)
   else()
     target_link_libraries(${name} PRIVATE Zelk)
   endif()
-  target_link_libraries(${name} PRIVATE zelk_test_support ${A_LIBS} gmock gtest)
+  target_link_libraries(${name} PRIVATE zelk_test_support ${A_LIBS} gmock gtest_main gtest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                        PROPERTIES TIMEOUT 120 LABELS wine)
 endfunction()

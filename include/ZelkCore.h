@@ -41,9 +41,70 @@ ZELK_API bool gameIsOverRect(int px, int py, RECT* r);
 
 // ---- File packages --------------------------------------------------------
 
+// An open zip package from which whole entries are read by name. Entry names
+// use '/' between folders and match without regard to ASCII case. Made by
+// CreateFilePackage; destroyed by delete. Read only.
+class ZELK_API iFilePackage {
+ public:
+  iFilePackage();
+  iFilePackage(const iFilePackage&);
+  virtual ~iFilePackage();
+  iFilePackage& operator=(const iFilePackage&);  // copies nothing
+
+  // Opens the zip archive at path and keeps path as the package's name.
+  virtual void Open(const char* path) = 0;
+  // Makes the entry name current; true when found (the current entry is
+  // kept otherwise).
+  virtual bool LocateFile(const char* name) = 0;
+  // Uncompressed size in bytes of the current entry.
+  virtual long GetCurrentFileSize() = 0;
+  // Reads the whole current entry into buffer. *size is the buffer's size on
+  // entry; on return it is, like the result, the count of bytes read: the
+  // entry's size unless the read fell short (which is reported).
+  virtual long ReadCurrentFile(unsigned char* buffer, int* size) = 0;
+  virtual void Reserved5() = 0;
+  // The path last given to Open (owned by the package).
+  virtual char* GetPackageName() = 0;
+};
+
+// A package with no archive open.
+ZELK_API iFilePackage* CreateFilePackage();
+// A package opened on path; returned even when the open failed (reported).
+ZELK_API iFilePackage* CreateFilePackage(const char* path);
+// Size in bytes of the entry name of package, or of the disk file name when
+// package is null; 0 when it cannot be found (reported).
+ZELK_API long GetFileLength(char* name, iFilePackage* package);
+
 // ---- INI files --------------------------------------------------------------
 
 // ---- Image-file readers ----------------------------------------------------
+
+// A decoded image. pixels is a new array (release it with delete[]), null
+// when the read failed. Layouts:
+//   LoadFromTGA: 4 bytes a pixel, top row first, no padding; each pixel is
+//     the 32-bit value R<<24 | G<<16 | B<<8 | A (in memory A, B, G, R); A is
+//     255 unless the file is 32-bit, when hasAlpha is 1.
+//   LoadFromBMP: 3 bytes a pixel R, G, B, top row first, no padding.
+//   LoadFromJPG: 3 bytes a pixel B, G, R, top row first, each row padded to
+//     a multiple of 4 bytes; a 4-component file gives 4 bytes B, G, R, A
+//     (colours multiplied by A) with no padding.
+struct ZELK_API GRAPHICS_FILE {
+  int32_t width;
+  int32_t height;
+  uint8_t hasAlpha;
+  unsigned char* pixels;
+
+  GRAPHICS_FILE& operator=(const GRAPHICS_FILE&);  // copies each field
+};
+
+// Each reads name from package (or from the disk when package is null) into
+// *file. A missing file is reported; a file that fails its checks leaves
+// pixels null (and width and height as they were) with no message.
+ZELK_API void LoadFromTGA(char* name, GRAPHICS_FILE* file, iFilePackage* package);
+ZELK_API void LoadFromBMP(char* name, GRAPHICS_FILE* file, iFilePackage* package);
+// Decodes through ijl15.dll, loaded from the folder of Zelk.dll or of the
+// program only.
+ZELK_API void LoadFromJPG(char* name, GRAPHICS_FILE* file, iFilePackage* package);
 
 // ---- Bitmap fonts -----------------------------------------------------------
 

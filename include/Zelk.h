@@ -1,0 +1,7 @@
+// Every public header of Zelk.
+#ifndef ZELK_H
+#define ZELK_H
+
+#include "ZelkCore.h"
+
+#endif
