@@ -3,6 +3,7 @@
 #define ZELK_H
 
 #include "ZelkCore.h"
+#include "ZelkGraphics.h"
 #include "ZelkNet.h"
 
 #endif
