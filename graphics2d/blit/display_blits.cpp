@@ -38,10 +38,12 @@ BlitRect FromRect(const RECT& r) {
   return BlitRect{(int32_t)r.left, (int32_t)r.top, (int32_t)r.right, (int32_t)r.bottom};
 }
 
-// A whole-source operation: check, clip, then the worker on the clipped
-// rectangle at the clipped position.
-template <class Worker>
-int BlitWhole(int x, int y, iBitmapX* src, iBitmapX* dst, Worker worker) {
+// A whole-source operation: check, clip, then the worker (a CDisplay
+// member) on the clipped rectangle at the clipped position, with the
+// operation's own arguments after the rectangle.
+template <class Worker, class... Args>
+int BlitWhole(CDisplay* display, Worker worker, int x, int y, iBitmapX* src, iBitmapX* dst,
+              Args... args) {
   if (!IsPixelBitmap(src) || !IsPixelBitmap(dst)) return -1;
   BlitPlacement p;
   if (!zelk::ClipWholeBlit(x, y, src->GetWidth(), src->GetHeight(), dst->GetWidth(),
@@ -49,13 +51,14 @@ int BlitWhole(int x, int y, iBitmapX* src, iBitmapX* dst, Worker worker) {
     return -1;
   }
   RECT clip = ToRect(p.clip);
-  return worker(p.x, p.y, &clip);
+  return (display->*worker)(p.x, p.y, src, dst, &clip, args...);
 }
 
 // A source-rectangle operation: as above, and the caller's rectangle is
 // normalised in place.
-template <class Worker>
-int BlitRectangle(int x, int y, iBitmapX* src, iBitmapX* dst, RECT* source, Worker worker) {
+template <class Worker, class... Args>
+int BlitRectangle(CDisplay* display, Worker worker, int x, int y, iBitmapX* src, iBitmapX* dst,
+                  RECT* source, Args... args) {
   if (!source || !IsPixelBitmap(src) || !IsPixelBitmap(dst)) return -1;
   BlitRect r = FromRect(*source);
   BlitPlacement p;
@@ -64,7 +67,7 @@ int BlitRectangle(int x, int y, iBitmapX* src, iBitmapX* dst, RECT* source, Work
   *source = ToRect(r);  // normalised, unless the position was refused first
   if (!shows) return -1;
   RECT clip = ToRect(p.clip);
-  return worker(p.x, p.y, &clip);
+  return (display->*worker)(p.x, p.y, src, dst, &clip, args...);
 }
 
 // The body of every worker. The workers are also called by the dirty-cell
@@ -168,26 +171,19 @@ int CDisplay::BltMMXNoClip(int x, int y, iBitmapX* src, iBitmapX* dst, RECT* cli
 }
 
 int CDisplay::BltRect(int x, int y, iBitmapX* src, iBitmapX* dst, RECT* source, bool key) {
-  return BlitRectangle(x, y, src, dst, source, [&](int cx, int cy, RECT* clip) {
-    return BltNoClip(cx, cy, src, dst, clip, key);
-  });
+  return BlitRectangle(this, &CDisplay::BltNoClip, x, y, src, dst, source, key);
 }
 
 int CDisplay::Blt(int x, int y, iBitmapX* src, iBitmapX* dst, bool key) {
-  return BlitWhole(x, y, src, dst,
-                   [&](int cx, int cy, RECT* clip) { return BltNoClip(cx, cy, src, dst, clip, key); });
+  return BlitWhole(this, &CDisplay::BltNoClip, x, y, src, dst, key);
 }
 
 int CDisplay::BltMMXRect(int x, int y, iBitmapX* src, iBitmapX* dst, RECT* source, bool key) {
-  return BlitRectangle(x, y, src, dst, source, [&](int cx, int cy, RECT* clip) {
-    return BltMMXNoClip(cx, cy, src, dst, clip, key);
-  });
+  return BlitRectangle(this, &CDisplay::BltMMXNoClip, x, y, src, dst, source, key);
 }
 
 int CDisplay::BltMMX(int x, int y, iBitmapX* src, iBitmapX* dst, bool key) {
-  return BlitWhole(x, y, src, dst, [&](int cx, int cy, RECT* clip) {
-    return BltMMXNoClip(cx, cy, src, dst, clip, key);
-  });
+  return BlitWhole(this, &CDisplay::BltMMXNoClip, x, y, src, dst, key);
 }
 
 // ---- constant alpha (the operations always key out source value 0) ---------
@@ -205,28 +201,20 @@ int CDisplay::BltAlphaMMXNoClip(int x, int y, iBitmapX* src, iBitmapX* dst, RECT
 }
 
 int CDisplay::BltAlphaRect(int x, int y, iBitmapX* src, iBitmapX* dst, RECT* source, int alpha) {
-  return BlitRectangle(x, y, src, dst, source, [&](int cx, int cy, RECT* clip) {
-    return BltAlphaNoClip(cx, cy, src, dst, clip, alpha, true);
-  });
+  return BlitRectangle(this, &CDisplay::BltAlphaNoClip, x, y, src, dst, source, alpha, true);
 }
 
 int CDisplay::BltAlpha(int x, int y, iBitmapX* src, iBitmapX* dst, int alpha) {
-  return BlitWhole(x, y, src, dst, [&](int cx, int cy, RECT* clip) {
-    return BltAlphaNoClip(cx, cy, src, dst, clip, alpha, true);
-  });
+  return BlitWhole(this, &CDisplay::BltAlphaNoClip, x, y, src, dst, alpha, true);
 }
 
 int CDisplay::BltAlphaMMXRect(int x, int y, iBitmapX* src, iBitmapX* dst, RECT* source,
                               int alpha) {
-  return BlitRectangle(x, y, src, dst, source, [&](int cx, int cy, RECT* clip) {
-    return BltAlphaMMXNoClip(cx, cy, src, dst, clip, alpha, true);
-  });
+  return BlitRectangle(this, &CDisplay::BltAlphaMMXNoClip, x, y, src, dst, source, alpha, true);
 }
 
 int CDisplay::BltAlphaMMX(int x, int y, iBitmapX* src, iBitmapX* dst, int alpha) {
-  return BlitWhole(x, y, src, dst, [&](int cx, int cy, RECT* clip) {
-    return BltAlphaMMXNoClip(cx, cy, src, dst, clip, alpha, true);
-  });
+  return BlitWhole(this, &CDisplay::BltAlphaMMXNoClip, x, y, src, dst, alpha, true);
 }
 
 // ---- alpha plane --------------------------------------------------------------
@@ -243,28 +231,20 @@ int CDisplay::BltAlphaChannelMMXNoClip(int x, int y, iBitmapX* src, iBitmapX* ds
 
 int CDisplay::BltAlphaChannelRect(int x, int y, iBitmapX* src, iBitmapX* dst, RECT* source,
                                   int fade) {
-  return BlitRectangle(x, y, src, dst, source, [&](int cx, int cy, RECT* clip) {
-    return BltAlphaChannelNoClip(cx, cy, src, dst, clip, fade);
-  });
+  return BlitRectangle(this, &CDisplay::BltAlphaChannelNoClip, x, y, src, dst, source, fade);
 }
 
 int CDisplay::BltAlphaChannel(int x, int y, iBitmapX* src, iBitmapX* dst, int fade) {
-  return BlitWhole(x, y, src, dst, [&](int cx, int cy, RECT* clip) {
-    return BltAlphaChannelNoClip(cx, cy, src, dst, clip, fade);
-  });
+  return BlitWhole(this, &CDisplay::BltAlphaChannelNoClip, x, y, src, dst, fade);
 }
 
 int CDisplay::BltAlphaChannelMMXRect(int x, int y, iBitmapX* src, iBitmapX* dst, RECT* source,
                                      int fade) {
-  return BlitRectangle(x, y, src, dst, source, [&](int cx, int cy, RECT* clip) {
-    return BltAlphaChannelMMXNoClip(cx, cy, src, dst, clip, fade);
-  });
+  return BlitRectangle(this, &CDisplay::BltAlphaChannelMMXNoClip, x, y, src, dst, source, fade);
 }
 
 int CDisplay::BltAlphaChannelMMX(int x, int y, iBitmapX* src, iBitmapX* dst, int fade) {
-  return BlitWhole(x, y, src, dst, [&](int cx, int cy, RECT* clip) {
-    return BltAlphaChannelMMXNoClip(cx, cy, src, dst, clip, fade);
-  });
+  return BlitWhole(this, &CDisplay::BltAlphaChannelMMXNoClip, x, y, src, dst, fade);
 }
 
 // ---- additive -----------------------------------------------------------------
@@ -278,27 +258,19 @@ int CDisplay::BltAddMMXNoClip(int x, int y, iBitmapX* src, iBitmapX* dst, RECT* 
 }
 
 int CDisplay::BltAddRect(int x, int y, iBitmapX* src, iBitmapX* dst, RECT* source, int fade) {
-  return BlitRectangle(x, y, src, dst, source, [&](int cx, int cy, RECT* clip) {
-    return BltAddNoClip(cx, cy, src, dst, clip, fade);
-  });
+  return BlitRectangle(this, &CDisplay::BltAddNoClip, x, y, src, dst, source, fade);
 }
 
 int CDisplay::BltAdd(int x, int y, iBitmapX* src, iBitmapX* dst, int fade) {
-  return BlitWhole(x, y, src, dst, [&](int cx, int cy, RECT* clip) {
-    return BltAddNoClip(cx, cy, src, dst, clip, fade);
-  });
+  return BlitWhole(this, &CDisplay::BltAddNoClip, x, y, src, dst, fade);
 }
 
 int CDisplay::BltAddMMXRect(int x, int y, iBitmapX* src, iBitmapX* dst, RECT* source, int fade) {
-  return BlitRectangle(x, y, src, dst, source, [&](int cx, int cy, RECT* clip) {
-    return BltAddMMXNoClip(cx, cy, src, dst, clip, fade);
-  });
+  return BlitRectangle(this, &CDisplay::BltAddMMXNoClip, x, y, src, dst, source, fade);
 }
 
 int CDisplay::BltAddMMX(int x, int y, iBitmapX* src, iBitmapX* dst, int fade) {
-  return BlitWhole(x, y, src, dst, [&](int cx, int cy, RECT* clip) {
-    return BltAddMMXNoClip(cx, cy, src, dst, clip, fade);
-  });
+  return BlitWhole(this, &CDisplay::BltAddMMXNoClip, x, y, src, dst, fade);
 }
 
 // ---- subtractive --------------------------------------------------------------
@@ -312,22 +284,17 @@ int CDisplay::BltSubMMXNoClip(int x, int y, iBitmapX* src, iBitmapX* dst, RECT* 
 }
 
 int CDisplay::BltSubRect(int x, int y, iBitmapX* src, iBitmapX* dst, RECT* source) {
-  return BlitRectangle(x, y, src, dst, source,
-                       [&](int cx, int cy, RECT* clip) { return BltSubNoClip(cx, cy, src, dst, clip); });
+  return BlitRectangle(this, &CDisplay::BltSubNoClip, x, y, src, dst, source);
 }
 
 int CDisplay::BltSub(int x, int y, iBitmapX* src, iBitmapX* dst) {
-  return BlitWhole(x, y, src, dst,
-                   [&](int cx, int cy, RECT* clip) { return BltSubNoClip(cx, cy, src, dst, clip); });
+  return BlitWhole(this, &CDisplay::BltSubNoClip, x, y, src, dst);
 }
 
 int CDisplay::BltSubMMXRect(int x, int y, iBitmapX* src, iBitmapX* dst, RECT* source) {
-  return BlitRectangle(x, y, src, dst, source, [&](int cx, int cy, RECT* clip) {
-    return BltSubMMXNoClip(cx, cy, src, dst, clip);
-  });
+  return BlitRectangle(this, &CDisplay::BltSubMMXNoClip, x, y, src, dst, source);
 }
 
 int CDisplay::BltSubMMX(int x, int y, iBitmapX* src, iBitmapX* dst) {
-  return BlitWhole(x, y, src, dst,
-                   [&](int cx, int cy, RECT* clip) { return BltSubMMXNoClip(cx, cy, src, dst, clip); });
+  return BlitWhole(this, &CDisplay::BltSubMMXNoClip, x, y, src, dst);
 }

@@ -144,19 +144,25 @@ std::vector<uint16_t> Draw(const Operation& op, int32_t format, int32_t x, int32
   return Stored16(dst);
 }
 
+// The 20 x 20 destination holds op's result over source column sl.., row
+// st.. in the w x h area at (dx, dy) and kDst everywhere else.
+void ExpectDrawn(const std::vector<uint16_t>& got, const Operation& op, int32_t sl, int32_t st,
+                 int32_t dx, int32_t dy, int32_t w, int32_t h, const char* what) {
+  for (int32_t y = 0; y < 20; ++y) {
+    for (int32_t x = 0; x < 20; ++x) {
+      const bool inside = x >= dx && x < dx + w && y >= dy && y < dy + h;
+      const uint16_t want = inside ? Expected(op.kind, SourceAt(sl + x - dx, st + y - dy)) : kDst;
+      ASSERT_EQ(got[y * 20 + x], want) << op.name << ", " << what << " at (" << x << ", " << y << ")";
+    }
+  }
+}
+
 TEST(BlitOperations, ClipAndDrawEveryOperation) {
   for (const Operation& op : Operations()) {
     for (const ClipCase& c : kClipCases) {
       RECT r = c.source;
       const std::vector<uint16_t> got = Draw(op, 0x565, c.x, c.y, &r, c.result);
-      for (int32_t y = 0; y < 20; ++y) {
-        for (int32_t x = 0; x < 20; ++x) {
-          const bool inside = x >= c.dx && x < c.dx + c.w && y >= c.dy && y < c.dy + c.h;
-          const uint16_t want =
-              inside ? Expected(op.kind, SourceAt(c.sl + x - c.dx, c.st + y - c.dy)) : kDst;
-          ASSERT_EQ(got[y * 20 + x], want) << op.name << ", " << c.what << " at (" << x << ", " << y << ")";
-        }
-      }
+      ExpectDrawn(got, op, c.sl, c.st, c.dx, c.dy, c.w, c.h, c.what);
     }
   }
 }
@@ -188,14 +194,7 @@ TEST(BlitOperations, SourceRectangles) {
       EXPECT_EQ(r.top, c.after.top) << op.name << ", " << c.what;
       EXPECT_EQ(r.right, c.after.right) << op.name << ", " << c.what;
       EXPECT_EQ(r.bottom, c.after.bottom) << op.name << ", " << c.what;
-      for (int32_t y = 0; y < 20; ++y) {
-        for (int32_t x = 0; x < 20; ++x) {
-          const bool inside = x >= c.dx && x < c.dx + c.w && y >= c.dy && y < c.dy + c.h;
-          const uint16_t want =
-              inside ? Expected(op.kind, SourceAt(c.sl + x - c.dx, c.st + y - c.dy)) : kDst;
-          ASSERT_EQ(got[y * 20 + x], want) << op.name << ", " << c.what << " at (" << x << ", " << y << ")";
-        }
-      }
+      ExpectDrawn(got, op, c.sl, c.st, c.dx, c.dy, c.w, c.h, c.what);
     }
   }
 }
