@@ -60,11 +60,15 @@ void* CBitmapX::GetBuffer() { return m_buffer; }
 BYTE* CBitmapX::GetAlphaBuffer() { return m_alpha; }
 IDirectDrawSurface7* CBitmapX::GetSurface() { return static_cast<IDirectDrawSurface7*>(m_buffer); }
 
-bool CBitmapX::HasPixels16() const { return m_format == BFMT_BUFFER16 && m_buffer; }
+// Rows of pitch elements hold the width pixels; a width set past the pitch
+// (SetWidth without SetPitchPad) would walk off the rows.
+bool CBitmapX::RowsFit() const { return m_buffer && m_pitch >= m_width; }
+
+bool CBitmapX::HasPixels16() const { return m_format == BFMT_BUFFER16 && RowsFit(); }
 
 WORD CBitmapX::GetPixel(int x, int y) {
   // Outside the stored rows there is no pixel to read.
-  if (!HasPixels16() || x < 0 || y < 0 || x >= m_pitch || y >= m_height) return 0;
+  if (m_format != BFMT_BUFFER16 || !m_buffer || x < 0 || y < 0 || x >= m_pitch || y >= m_height) return 0;
   return static_cast<uint16_t*>(m_buffer)[static_cast<size_t>(y) * m_pitch + x];
 }
 
@@ -73,7 +77,7 @@ WORD CBitmapX::GetPixel(int x, int y) {
 void CBitmapX::SetColorKey(WORD key) {
   if (m_format == BFMT_BUFFER16 || m_format == BFMT_BUFFER16_ALPHA) {
     m_colorKey = 0;
-    if (!m_buffer) return;
+    if (!RowsFit()) return;
     for (int32_t y = 0; y < m_height; ++y) {
       uint16_t* row = static_cast<uint16_t*>(m_buffer) + static_cast<size_t>(y) * m_pitch;
       for (int32_t x = 0; x < m_width; ++x) {
@@ -197,7 +201,7 @@ void CBitmapX::ConvertGrey() {
                              "\xbe\xdd\xa3\xa1\xc0\xb4\xd4\xb4\xd3\xda" "CBitmap::ConvertGrey()..."));
     return;
   }
-  if (!m_buffer || !m_owner) return;
+  if (!RowsFit() || !m_owner) return;
   // The weights as single-precision values, the sum in double precision.
   const double wr = 0.39f, wg = 0.5f, wb = 0.11f;
   for (int32_t y = 0; y < m_height; ++y) {
@@ -229,8 +233,7 @@ void CBitmapX::CompressRLELiteral() { Encode(false); }
 void CBitmapX::Encode(bool runs) {
   bool eightBit = m_format == BFMT_BUFFER8;
   if (m_format != BFMT_BUFFER16 && !eightBit) return;
-  // Rows shorter than the width would be read past their ends.
-  if (!m_buffer || m_pitch < m_width) return;
+  if (!RowsFit()) return;
   zelk::rle::Source source;
   source.pixels = m_buffer;
   source.width = m_width;

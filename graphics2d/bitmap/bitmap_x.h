@@ -104,6 +104,7 @@ class ZELK_API CBitmapX : public iBitmapX {
   int32_t m_type = BTYPE_BITMAP;
 
  private:
+  bool RowsFit() const;
   // True for BFMT_BUFFER16 with pixels to read.
   bool HasPixels16() const;
   void Encode(bool runs);

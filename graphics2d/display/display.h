@@ -188,7 +188,8 @@ class ZELK_API CDisplay : public iDisplay {
   int TextOutSurface(iBitmapX* bitmap, int x, int y, int unused, char* text, COLORREF color) override;
   HRESULT FillSurface(iBitmapX* bitmap, unsigned int value) override;
 
-  // ---- owned objects
+  // ---- owned objects (bitmaps are deleted through their virtual destructor,
+  // palettes are made with new tagPalette and deleted)
   void AddBitmap(iBitmapX* bitmap) override;
   void AddPalette(tagPalette* palette) override;
   int RemoveBitmap(iBitmapX* bitmap) override;

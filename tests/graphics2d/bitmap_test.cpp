@@ -274,6 +274,22 @@ TEST(Grey, OtherFormatsAreRefusedWithFailed) {
   EXPECT_EQ((Pixels{0xFFFF, 0xFFFF}), Image16(b));
 }
 
+// A width set past the pitch (SetWidth without SetPitchPad) would walk off
+// the rows: the pixel operations leave such a bitmap alone.
+TEST(BitmapFields, WidthPastThePitchIsNotWalked) {
+  CDisplay d(8, 8, 0x565);
+  CBitmapX* b = MakeBitmap16(d, 4, 2, {1, 0, 1, 0, 1, 0, 1, 0});
+  b->SetWidth(40);
+  b->SetColorKey(1);
+  b->ConvertGrey();
+  b->TrimToContent();
+  EXPECT_EQ(-1, b->GetContentLeft());
+  b->CompressRLE();
+  EXPECT_EQ(BFMT_BUFFER16, b->GetFormat());
+  b->SetWidth(4);
+  EXPECT_EQ((Pixels{1, 0, 1, 0, 1, 0, 1, 0}), Image16(b));
+}
+
 // ---- destruction ----------------------------------------------------------------------
 
 // A COM object that counts its releases.

@@ -195,6 +195,36 @@ TEST(ColorConversion, ConvertRGB24RowsWithSkips) {
   EXPECT_EQ(0xF800, dst[0]);
 }
 
+#if defined(_WIN32)
+// A display given a window, as iDisplay::Create does.
+class WindowedDisplay : public CDisplay {
+ public:
+  WindowedDisplay(HWND window, bool windowed) : CDisplay(8, 8, 0x565) {
+    m_hWnd = window;
+    m_windowed = windowed;
+  }
+};
+
+TEST(MousePos, ScreenOrClientCoordinates) {
+  HWND w = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 100, 80, 200, 150, nullptr, nullptr,
+                           nullptr, nullptr);
+  ASSERT_NE(nullptr, w);
+  ASSERT_TRUE(SetCursorPos(150, 130));
+  POINT screen;
+  ASSERT_TRUE(GetCursorPos(&screen));
+  POINT p = {-1, -1};
+  WindowedDisplay full(w, false);
+  EXPECT_NE(0, full.GetMousePos(&p));
+  EXPECT_EQ(screen.x, p.x);
+  EXPECT_EQ(screen.y, p.y);
+  WindowedDisplay windowed(w, true);
+  EXPECT_NE(0, windowed.GetMousePos(&p));
+  EXPECT_EQ(screen.x - 100, p.x);
+  EXPECT_EQ(screen.y - 80, p.y);
+  DestroyWindow(w);
+}
+#endif
+
 // ---- clears ---------------------------------------------------------------------------
 
 TEST(Clears, ClearFillsPitchTimesHeightEvenWhenOdd) {
@@ -336,6 +366,29 @@ TEST(Ownership, RemoveBitmapEdgeCases) {
   EXPECT_EQ((std::vector<int>{2, 3}), gone);
   odd->SetType(BTYPE_BITMAP);  // the destructor deletes it like any other
 }
+
+#if !defined(_WIN32)
+// A bitmap whose type cannot be asked (natively only: an exception thrown in
+// the test program does not unwind through Zelk.dll's own frames).
+class ThrowingBitmap : public CBitmapX {
+ public:
+  int GetType() override { throw 1; }
+};
+
+TEST(Ownership, RemoveBitmapCatchesAndLogs) {
+  CDisplay d(8, 8, 0x565);
+  auto* b = new ThrowingBitmap;
+  d.AddBitmap(b);
+  int result = -5;
+  std::string log = LoggedBy([&] { result = d.RemoveBitmap(b); });
+  EXPECT_EQ(0, result);
+  // "释放图像数据错误！来源于CDisplay::RemoveBitmap()..."
+  EXPECT_NE(std::string::npos, log.find("\xca\xcd\xb7\xc5\xcd\xbc\xcf\xf1\xca\xfd\xbe\xdd\xb4\xed\xce\xf3"
+                                        "\xa3\xa1\xc0\xb4\xd4\xb4\xd3\xda" "CDisplay::RemoveBitmap()..."))
+      << log;
+  EXPECT_EQ(1u, d.OwnedBitmaps().size()) << "still the display's, deleted with it";
+}
+#endif
 
 TEST(Ownership, RemovedRenderTargetOrScreenBitmapLeavesNoDanglingPointer) {
   CDisplay d(8, 8, 0x565);
