@@ -54,6 +54,7 @@ void CNet::CloseSocketAndEvents() {
 
 bool CNet::StartWorker() {
   StopWorker();  // one worker per object: an earlier one ends first
+  Hold hold(m_IoLock);
   ++m_nWorkerGeneration;
   DWORD id = 0;
   m_hThread = CreateThread(nullptr, 0, NetThreadProc, static_cast<iNet*>(this), 0, &id);
@@ -62,32 +63,38 @@ bool CNet::StartWorker() {
 }
 
 void CNet::StopWorker() {
-  ++m_nWorkerGeneration;  // a worker that is between steps sees this
   const DWORD self = GetCurrentThreadId();
-  if (m_hRetiredThread && m_dwRetiredThreadId != self) {
-    WaitForSingleObject(m_hRetiredThread, INFINITE);
-    CloseHandle(m_hRetiredThread);
-    m_hRetiredThread = nullptr;
-  }
-  if (!m_hThread) return;
-  if (m_dwThreadId == self) {
-    // Called from one of our own callbacks: the worker ends when it returns.
-    if (m_hRetiredThread) CloseHandle(m_hRetiredThread);
-    m_hRetiredThread = m_hThread;
-    m_dwRetiredThreadId = self;
-  } else {
-    // Wakes a worker blocked in its wait, then lets it finish.
-    {
-      Hold hold(m_IoLock);
-      if (m_hEvents[1]) SetEvent(m_hEvents[1]);
+  HANDLE join[2] = {nullptr, nullptr};
+  {
+    // The bookkeeping is locked, the waits are not: a worker closing its own
+    // object at the same moment must get through.
+    Hold hold(m_IoLock);
+    ++m_nWorkerGeneration;  // a worker that is between steps sees this
+    if (m_hRetiredThread && m_dwRetiredThreadId != self) {
+      join[0] = m_hRetiredThread;
+      m_hRetiredThread = nullptr;
     }
-    WaitForSingleObject(m_hThread, INFINITE);
-    CloseHandle(m_hThread);
+    if (m_hThread && m_dwThreadId == self) {
+      // Called from one of its own callbacks: the worker ends when it returns.
+      if (m_hRetiredThread) CloseHandle(m_hRetiredThread);
+      m_hRetiredThread = m_hThread;
+      m_dwRetiredThreadId = self;
+    } else if (m_hThread) {
+      join[1] = m_hThread;
+      if (m_hEvents[1]) SetEvent(m_hEvents[1]);  // wakes it from its wait
+    }
+    m_hThread = nullptr;
+    m_dwThreadId = 0;
+  }
+  for (HANDLE h : join) {
+    if (!h) continue;
+    WaitForSingleObject(h, INFINITE);
+    CloseHandle(h);
+  }
+  if (join[1]) {
     Hold hold(m_IoLock);
     if (m_hEvents[1]) ResetEvent(m_hEvents[1]);
   }
-  m_hThread = nullptr;
-  m_dwThreadId = 0;
 }
 
 long CNet::Create(const char* address, long port, long type) {
@@ -209,8 +216,11 @@ long CNet::Accept(iNet* listener) {
 long CNet::Close() {
   m_bClosed = true;
   StopWorker();
-  CloseSocketAndEvents();
-  MakeEvents();
+  {
+    Hold hold(m_IoLock);  // one step, so a Close on another thread never sees no events
+    CloseSocketAndEvents();
+    MakeEvents();
+  }
   m_bListening = false;
   return 0;
 }

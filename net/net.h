@@ -135,9 +135,10 @@ class CNet : public iNet {
   NetEventCallback m_pOnWrite = nullptr;
   NetEventCallback m_pOnClose = nullptr;
 
-  // Guards the socket and event handles against a Close on another thread,
-  // and keeps receives and the stream check in arrival order. Never held
-  // while a callback of the game runs or a box is shown.
+  // Guards the socket and event handles and the worker's handles against a
+  // Close on another thread, and keeps receives and the stream check in
+  // arrival order. Recursive; never held while a callback of the game runs,
+  // a box is shown or a thread is waited for.
   CRITICAL_SECTION m_IoLock;
   zelk::net::PackageStreamCheck m_StreamCheck;
   std::atomic<bool> m_bMalformed{false};

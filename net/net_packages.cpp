@@ -31,9 +31,12 @@ class QueueHold {
   NetReceiveQueue& q_;
 };
 
+// Stores the plug-in's export in slot; reports it when it is missing.
 template <typename F>
-F Export(HMODULE module, const char* name) {
-  return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+bool Look(HMODULE module, const char* name, const char* missing, F& slot) {
+  slot = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+  if (!slot) Fatal(missing);
+  return slot != nullptr;
 }
 
 struct CoderCall {
@@ -218,33 +221,23 @@ void CNet::GiveCoderTo(iNet* conn) {
 long CNet::LoadNetPackageCoder(const char* fileName) {
   HMODULE module = LoadLibraryA(fileName);
   // The earlier library stays loaded: functions taken from it may still be
-  // in use (by connections a server gave them to).
-  if (m_hCoder && m_hCoder != module) m_OlderCoders.push_back(m_hCoder);
-  else if (m_hCoder && m_hCoder == module) FreeLibrary(module);  // one reference is enough
+  // in use (by connections a server gave them to). The same one loaded
+  // again keeps a single reference.
+  if (m_hCoder && m_hCoder == module) {
+    FreeLibrary(module);
+  } else if (m_hCoder) {
+    m_OlderCoders.push_back(m_hCoder);
+  }
   m_hCoder = module;
   if (!module) {
     Fatal(texts::kCoderLoadFailed);
     return 1;
   }
-  if (!(m_pDecoder = Export<NetPackageDecoderFunc>(module, "NetPackageDecoder"))) {
-    Fatal(texts::kCoderNoDecoder);
-    return 1;
-  }
-  if (!(m_pEncoder = Export<NetPackageEncoderFunc>(module, "NetPackageEncoder"))) {
-    Fatal(texts::kCoderNoEncoder);
-    return 1;
-  }
-  if (!(m_pDefaultLength = Export<GetDefaultLengthFunc>(module, "GetDefaultLength"))) {
-    Fatal(texts::kCoderNoDefaultLength);
-    return 1;
-  }
-  if (!(m_pDecoderLength = Export<GetDecoderLengthFunc>(module, "GetDecoderLength"))) {
-    Fatal(texts::kCoderNoDecoderLength);
-    return 1;
-  }
-  if (!(m_pEncoderLength = Export<GetEncoderLengthFunc>(module, "GetEncoderLength"))) {
-    Fatal(texts::kCoderNoEncoderLength);
-    return 1;
-  }
-  return 0;
+  // In this order; at the first missing export the later ones keep their values.
+  const bool complete = Look(module, "NetPackageDecoder", texts::kCoderNoDecoder, m_pDecoder) &&
+                        Look(module, "NetPackageEncoder", texts::kCoderNoEncoder, m_pEncoder) &&
+                        Look(module, "GetDefaultLength", texts::kCoderNoDefaultLength, m_pDefaultLength) &&
+                        Look(module, "GetDecoderLength", texts::kCoderNoDecoderLength, m_pDecoderLength) &&
+                        Look(module, "GetEncoderLength", texts::kCoderNoEncoderLength, m_pEncoderLength);
+  return complete ? 0 : 1;
 }

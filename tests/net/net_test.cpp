@@ -67,35 +67,26 @@ void DrainPackets(iNet* net) {
   }
 }
 
-long RecordAccept(iNet* n, long e) {
+// Records the call in one of the lists and returns a value of its own.
+template <std::vector<Call> Recorder::*list, long result>
+long Record(iNet* n, long e) {
   std::lock_guard<std::mutex> l(g.m);
-  g.accepts.push_back({n, e});
-  return 11;
+  (g.*list).push_back({n, e});
+  return result;
 }
-long RecordConnect(iNet* n, long e) {
-  std::lock_guard<std::mutex> l(g.m);
-  g.connects.push_back({n, e});
-  return 12;
-}
+const NetEventCallback RecordAccept = Record<&Recorder::accepts, 11>;
+const NetEventCallback RecordConnect = Record<&Recorder::connects, 12>;
+const NetEventCallback RecordWrite = Record<&Recorder::writes, 14>;
+const NetEventCallback RecordClose = Record<&Recorder::closes, 15>;
 long RecordRead(iNet* n, long e) {
+  Record<&Recorder::reads, 13>(n, e);
   bool drain;
   {
     std::lock_guard<std::mutex> l(g.m);
-    g.reads.push_back({n, e});
     drain = g.drain;
   }
   if (drain) DrainPackets(n);
   return 13;
-}
-long RecordWrite(iNet* n, long e) {
-  std::lock_guard<std::mutex> l(g.m);
-  g.writes.push_back({n, e});
-  return 14;
-}
-long RecordClose(iNet* n, long e) {
-  std::lock_guard<std::mutex> l(g.m);
-  g.closes.push_back({n, e});
-  return 15;
 }
 
 std::vector<std::string> PacketsOf(iNet* net) {
@@ -137,6 +128,43 @@ std::string Bytes(std::initializer_list<int> b) {
   std::string s;
   for (int c : b) s += static_cast<char>(c);
   return s;
+}
+
+// ---- The interface's slots ---------------------------------------------------
+
+// The slot of a virtual operation: this compiler's pointer to a virtual
+// member holds 1 + the entry's byte offset in the vtable, whose first two
+// entries are the destructor's; slot 0 is the destructor.
+template <typename M>
+int SlotOf(M member) {
+  struct {
+    uintptr_t ptr;
+    ptrdiff_t adjust;
+  } rep;
+  static_assert(sizeof member == sizeof rep, "a pointer to member is two words");
+  memcpy(&rep, &member, sizeof rep);
+  return static_cast<int>((rep.ptr - 1) / sizeof(void*)) - 1;
+}
+
+TEST(NetInterface, OperationsSitInTheirSlots) {
+  const int slots[] = {
+      SlotOf(&iNet::Create), SlotOf(&iNet::Connect), SlotOf(&iNet::Listen), SlotOf(&iNet::Accept),
+      SlotOf(&iNet::Close), SlotOf(&iNet::Send), SlotOf(&iNet::Recv), SlotOf(&iNet::GetReceivableSize),
+      SlotOf(&iNet::GetReceiveQueue), SlotOf(&iNet::GetClientNumber), SlotOf(&iNet::GetClientList),
+      SlotOf(&iNet::IsClosed), SlotOf(&iNet::SetClosed), SlotOf(&iNet::IsConnectFailed),
+      SlotOf(&iNet::SetConnectFailed), SlotOf(&iNet::IsConnected), SlotOf(&iNet::SetConnected),
+      SlotOf(&iNet::GetUserFlag), SlotOf(&iNet::SetUserFlag), SlotOf(&iNet::GetAddress), SlotOf(&iNet::GetType),
+      SlotOf(&iNet::GetPort), SlotOf(&iNet::GetSocket), SlotOf(&iNet::GetEvents), SlotOf(&iNet::GetEvent),
+      SlotOf(&iNet::SetAcceptCallback), SlotOf(&iNet::SetConnectCallback), SlotOf(&iNet::SetReadCallback),
+      SlotOf(&iNet::SetWriteCallback), SlotOf(&iNet::SetCloseCallback), SlotOf(&iNet::GetAcceptCallback),
+      SlotOf(&iNet::GetConnectCallback), SlotOf(&iNet::GetReadCallback), SlotOf(&iNet::GetWriteCallback),
+      SlotOf(&iNet::GetCloseCallback), SlotOf(&iNet::SetNetPackageDecoder), SlotOf(&iNet::SetNetPackageEncoder),
+      SlotOf(&iNet::SetGetDefaultLength), SlotOf(&iNet::SetGetDecoderLength), SlotOf(&iNet::SetGetEncoderLength),
+      SlotOf(&iNet::OnAccept), SlotOf(&iNet::OnConnect), SlotOf(&iNet::OnRead), SlotOf(&iNet::OnWrite),
+      SlotOf(&iNet::OnClose), SlotOf(&iNet::LoadNetPackageCoder), SlotOf(&iNet::SendPackage),
+      SlotOf(&iNet::GetPackageLength), SlotOf(&iNet::GetDecodedLength), SlotOf(&iNet::ReceivePackage),
+  };
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(slots[i], i + 1) << "operation " << i + 1;
 }
 
 // ---- The connection object ---------------------------------------------------
