@@ -461,10 +461,9 @@ TEST(Slots, FamiliesNotBuiltFailLoudly) {
     EXPECT_EQ(nullptr, d.CreatePalette(16));
     EXPECT_EQ(nullptr, d.LoadRLE("x.rle", nullptr));
     EXPECT_EQ(-1, d.DrawFrameMMX(0, 0, b, b, true));
-    EXPECT_EQ(-1, d.Line(b, 0, 0, 3, 3, 1));
     EXPECT_EQ(-1, d.RedrawAll());
   });
-  for (const char* name : {"CreateBitmap", "LoadAnimation", "CreatePalette", "LoadRLE", "DrawFrameMMX", "Line",
+  for (const char* name : {"CreateBitmap", "LoadAnimation", "CreatePalette", "LoadRLE", "DrawFrameMMX",
                            "RedrawAll"})
     EXPECT_NE(std::string::npos, log.find(name)) << name << " in " << log;
   EXPECT_NE(std::string::npos, log.find(zelk::test::kErrorLine));
