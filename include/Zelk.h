@@ -5,5 +5,6 @@
 #include "ZelkCore.h"
 #include "ZelkGraphics.h"
 #include "ZelkInput.h"
+#include "ZelkNet.h"
 
 #endif
