@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "graphics2d/blit/blit_kernels.h"
 
 namespace {
@@ -115,25 +116,6 @@ void MemcpyBench(benchmark::State& state, Size size, bool rows) {
 
 std::string SizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
 
-// Keeps each benchmark's rate (the median of its repetitions) by name for
-// the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> rate;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      auto it = r.counters.find("MPix/s");
-      if (it == r.counters.end()) continue;
-      if (r.run_type == Run::RT_Aggregate) {
-        if (r.aggregate_name == "median") rate[r.run_name.str()] = it->second.value;
-      } else {
-        rate[r.run_name.str()] = it->second.value;
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 std::string Name(const char* kind, const char* form, Size s) {
   return std::string(kind) + "/" + form + "/" + SizeName(s);
 }
@@ -152,22 +134,8 @@ int main(int argc, char** argv) {
       }
     }
   }
-  // The machine may be busy: three repetitions, and the summary takes the
-  // median of each, unless the caller says otherwise.
-  std::vector<char*> args(argv, argv + argc);
-  bool repetitions = false;
-  for (int i = 1; i < argc; ++i) {
-    if (strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitions = true;
-  }
-  static char kRepetitions[] = "--benchmark_repetitions=3";
-  static char kAggregates[] = "--benchmark_report_aggregates_only=true";
-  if (!repetitions) {
-    args.push_back(kRepetitions);
-    args.push_back(kAggregates);
-  }
-  int n = (int)args.size();
-  benchmark::Initialize(&n, args.data());
-  SummaryReporter reporter;
+  zelk::bench::Initialize(argc, argv);
+  zelk::bench::RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   printf("\nMegapixels per second, 565, median of the repetitions\n");

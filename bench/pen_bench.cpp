@@ -3,16 +3,14 @@
 // bytes; a summary table follows the benchmark's own output. The stretch and
 // the rotation plot every pixel through the display's PutPixel, as games
 // call them.
-#include <benchmark/benchmark.h>
-
 #include <stdio.h>
 #include <string.h>
 
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "graphics2d/bitmap/bitmap_x.h"
 #include "graphics2d/blit/rotation.h"
 #include "graphics2d/display/display.h"
@@ -92,23 +90,6 @@ void MemcpyBench(benchmark::State& state) {
   SetRate(state, (double)a.size());
 }
 
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> rate;
-  std::vector<std::string> order;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      auto it = r.counters.find("MPix/s");
-      if (it == r.counters.end()) continue;
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      const std::string name = r.run_name.str();
-      if (!rate.count(name)) order.push_back(name);
-      rate[name] = it->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,20 +101,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("rotate/256x256 by 30", RotateBench, 256, 256, 30);
   benchmark::RegisterBenchmark("rotate/64x64 by 45", RotateBench, 64, 64, 45);
 
-  // The machine may be busy: three repetitions, the summary takes the median.
-  std::vector<char*> args(argv, argv + argc);
-  bool repetitions = false;
-  for (int i = 1; i < argc; ++i)
-    if (strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitions = true;
-  static char kRepetitions[] = "--benchmark_repetitions=3";
-  static char kAggregates[] = "--benchmark_report_aggregates_only=true";
-  if (!repetitions) {
-    args.push_back(kRepetitions);
-    args.push_back(kAggregates);
-  }
-  int n = (int)args.size();
-  benchmark::Initialize(&n, args.data());
-  SummaryReporter reporter;
+  zelk::bench::Initialize(argc, argv);
+  zelk::bench::RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   const double mem = reporter.rate["memcpy/640x480"];
