@@ -86,8 +86,7 @@ void BlitBench(benchmark::State& state, Kind kind, BlitForm form, Size size) {
     k(scene.Job(i++), kind.param);
     benchmark::ClobberMemory();
   }
-  state.counters["MPix/s"] =
-      benchmark::Counter(size.w * size.h * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+  zelk::bench::SetPixelRate(state, (double)size.w * size.h);
 }
 
 // memcpy of the same bytes: row by row into the rows the blit writes (what
@@ -110,8 +109,7 @@ void MemcpyBench(benchmark::State& state, Size size, bool rows) {
     ++i;
     benchmark::ClobberMemory();
   }
-  state.counters["MPix/s"] =
-      benchmark::Counter(size.w * size.h * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+  zelk::bench::SetPixelRate(state, (double)size.w * size.h);
 }
 
 std::string SizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
@@ -138,7 +136,7 @@ int main(int argc, char** argv) {
   zelk::bench::RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  printf("\nMegapixels per second, 565, median of the repetitions\n");
+  printf("\nMegapixels per second, 565, best of the repetitions\n");
   printf("memcpy of the same bytes: rows = one call per row into the same rows, block = one call\n");
   printf("%-12s %-8s %8s %8s %9s %8s %8s %9s %9s\n", "blit", "size", "plain", "mmx", "mmx/plain",
          "mem rows", "mem blk", "mmx/rows", "mmx/blk");

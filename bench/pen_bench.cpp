@@ -40,11 +40,6 @@ struct Scene {
   CBitmapX* screen = MakeBitmap(display, kScreenW, kScreenH);
 };
 
-void SetRate(benchmark::State& state, double pixels) {
-  state.counters["MPix/s"] =
-      benchmark::Counter(pixels * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
-}
-
 // The whole screen, or 64x64 rectangles at odd places (an unaligned first
 // pixel in every row).
 void FillBench(benchmark::State& state, int32_t w, int32_t h) {
@@ -55,7 +50,7 @@ void FillBench(benchmark::State& state, int32_t w, int32_t h) {
     s.display.FillRect(s.screen, x, y, x + w, y + h, (DWORD)(0x1234 + i++));
     benchmark::ClobberMemory();
   }
-  SetRate(state, (double)w * h);
+  zelk::bench::SetPixelRate(state, (double)w * h);
 }
 
 // A sw x sh source stretched over w x h (w - 1 by h - 1 pixels are written).
@@ -66,7 +61,7 @@ void StretchBench(benchmark::State& state, int32_t sw, int32_t sh, int32_t w, in
     s.display.StretchDraw(0, 0, w, h, src, s.screen, 0);
     benchmark::ClobberMemory();
   }
-  SetRate(state, (double)(w - 1) * (h - 1));
+  zelk::bench::SetPixelRate(state, (double)(w - 1) * (h - 1));
 }
 
 // A sw x sh source turned by `degrees`, rate over its W' x H' output area.
@@ -78,7 +73,7 @@ void RotateBench(benchmark::State& state, int32_t sw, int32_t sh, int32_t degree
     s.display.RotateDraw(0, 0, degrees, src, s.screen, true);
     benchmark::ClobberMemory();
   }
-  SetRate(state, (double)g.width * g.height);
+  zelk::bench::SetPixelRate(state, (double)g.width * g.height);
 }
 
 void MemcpyBench(benchmark::State& state) {
@@ -87,29 +82,34 @@ void MemcpyBench(benchmark::State& state) {
     memcpy(b.data(), a.data(), a.size() * 2);
     benchmark::ClobberMemory();
   }
-  SetRate(state, (double)a.size());
+  zelk::bench::SetPixelRate(state, (double)a.size());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("memcpy/640x480", MemcpyBench);
-  benchmark::RegisterBenchmark("fill rect/640x480", FillBench, kScreenW, kScreenH);
-  benchmark::RegisterBenchmark("fill rect/64x64 odd x", FillBench, 64, 64);
-  benchmark::RegisterBenchmark("stretch/320x240 to 640x480", StretchBench, 320, 240, 640, 480);
-  benchmark::RegisterBenchmark("stretch/64x64 to 128x128", StretchBench, 64, 64, 128, 128);
-  benchmark::RegisterBenchmark("rotate/256x256 by 30", RotateBench, 256, 256, 30);
-  benchmark::RegisterBenchmark("rotate/64x64 by 45", RotateBench, 64, 64, 45);
+  std::vector<std::string> names;
+  auto add = [&](const char* name, auto&&... args) {
+    names.push_back(name);
+    benchmark::RegisterBenchmark(name, args...);
+  };
+  add("memcpy/640x480", MemcpyBench);
+  add("fill rect/640x480", FillBench, kScreenW, kScreenH);
+  add("fill rect/64x64 odd x", FillBench, 64, 64);
+  add("stretch/320x240 to 640x480", StretchBench, 320, 240, 640, 480);
+  add("stretch/64x64 to 128x128", StretchBench, 64, 64, 128, 128);
+  add("rotate/256x256 by 30", RotateBench, 256, 256, 30);
+  add("rotate/64x64 by 45", RotateBench, 64, 64, 45);
 
   zelk::bench::Initialize(argc, argv);
   zelk::bench::RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   const double mem = reporter.rate["memcpy/640x480"];
-  printf("\nMegapixels per second, 565, median of the repetitions; memcpy of a 640x480 screen: %.0f\n",
+  printf("\nMegapixels per second, 565, best of the repetitions; memcpy of a 640x480 screen: %.0f\n",
          mem);
   printf("%-30s %10s %10s\n", "operation", "MPix/s", "/memcpy");
-  for (const std::string& name : reporter.order) {
+  for (const std::string& name : names) {
     const double r = reporter.rate[name];
     printf("%-30s %10.1f %10.3f\n", name.c_str(), r, mem > 0 ? r / mem : 0.0);
   }
