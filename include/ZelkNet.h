@@ -6,6 +6,9 @@
 // object, and every server runs one data-service thread for the connections
 // it accepted. The game's callbacks run on those threads. A callback may use
 // any connection but must not delete the object whose event it reports.
+// Closing or destroying an object waits for its worker (and a server's
+// data-service thread) to finish the callback it is in, so nothing runs on
+// a freed object; the game must not hold up those callbacks meanwhile.
 #ifndef ZELK_NET_H
 #define ZELK_NET_H
 
@@ -139,7 +142,8 @@ class ZELK_API iNet {
   virtual long Listen() = 0;
   // Makes this object the endpoint of a connection waiting on the listener.
   virtual long Accept(iNet* listener) = 0;
-  // Ends the connection and its worker; the object can be created again.
+  // Ends the connection and its worker (waiting for it, unless called from
+  // the worker's own callback); the object can be created again.
   virtual long Close() = 0;
   // Sends every byte, waiting while the socket is full.
   virtual long Send(const char* data, long length) = 0;

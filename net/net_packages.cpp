@@ -16,6 +16,9 @@ using zelk::net::Hold;
 using zelk::net::PackageReader;
 namespace texts = zelk::net;
 
+static_assert(NET_PACKAGE_MAX_LENGTH == zelk::net::kMaxPackageLength, "one packet limit");
+static_assert(sizeof(tagNetPackageHead) == zelk::net::kPackageHeadSize, "the head is five bytes");
+
 namespace {
 
 char* Text(const char* s) { return const_cast<char*>(s); }

@@ -694,6 +694,39 @@ TEST_F(NetTest, ListenOnATakenPortGivesSix) {
   delete first;
 }
 
+TEST_F(NetTest, FailedAcceptLeavesNoSocketAndNoConnection) {
+  int port = 0;
+  iNet* server = StartServer(&port, RecordAccept);
+  ASSERT_NE(server, nullptr);
+  // Nobody is waiting: the accept fails at once (the listener does not
+  // block), which is the peer's side of things: a log line, no box.
+  iNet* net = CreateNet();
+  EXPECT_EQ(net->Accept(server), 1);
+  EXPECT_FALSE(net->IsClosed()) << "Accept clears the closed flag first";
+  EXPECT_EQ(net->GetSocket(), INVALID_SOCKET);
+  delete net;
+  EXPECT_EQ(server->OnAccept(server, 0), 1);
+  EXPECT_EQ(server->GetClientNumber(), 0);
+  EXPECT_EQ(g.Count(g.accepts), 0u) << "the accept callback is not called";
+  delete server;
+}
+
+TEST(NetStartUp, ReleasingWinSockThatIsNotStartedWarns) {
+  BoxAnswerer code("Error information", IDOK);
+  BoxAnswerer text("Error", IDOK);
+  BoxAnswerer warning("Zelk Game Engine <Warning>", IDOK);
+  EXPECT_EQ(ReleaseWinSocket(), 1);
+  auto seen = warning.Wait();
+  ASSERT_EQ(seen.size(), 1u);
+  // 警告: 无法正常释放Winsocket\n按 OK 继续程序的执行。
+  EXPECT_EQ(seen[0].text,
+            "\xbe\xaf\xb8\xe6: \xce\xde\xb7\xa8\xd5\xfd\xb3\xa3\xca\xcd\xb7\xc5Winsocket\n\xb0\xb4 OK "
+            "\xbc\xcc\xd0\xf8\xb3\xcc\xd0\xf2\xb5\xc4\xd6\xb4\xd0\xd0\xa1\xa3");
+  EXPECT_EQ(code.Wait().size(), 1u);
+  EXPECT_EQ(InitWinSocket(), 0);
+  EXPECT_EQ(ReleaseWinSocket(), 0);
+}
+
 // ---- The packet-coder plug-in -----------------------------------------------
 
 std::string Plugin(const char* name) { return ProgramFolder() + "\\" + name; }
