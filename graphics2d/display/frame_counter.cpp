@@ -2,20 +2,14 @@
 
 namespace zelk {
 
-void StartFrameCounter(FrameCounter& c, uint32_t now) {
-  if (c.started) return;
-  c.started = true;
-  c.windowEnd = now;
-}
-
-void CountFrame(FrameCounter& c, uint32_t now) {
-  c.frames += 1;
-  // "now is past windowEnd - 1000", as a signed difference, so the rule
-  // keeps working when the millisecond clock passes 2^31 or wraps.
-  if (static_cast<int32_t>(now - (c.windowEnd - 1000u)) > 0) {
-    c.windowEnd += 1000u;
-    c.shown = c.frames;
-    c.frames = 0;
+void CountFrame(int32_t& shown, int32_t& frames, uint32_t& windowEnd, uint32_t now) {
+  frames += 1;
+  // A signed difference, so the rule keeps working when the millisecond
+  // clock passes 2^31 or wraps.
+  if (static_cast<int32_t>(now - (windowEnd - 1000u)) > 0) {
+    windowEnd += 1000u;
+    shown = frames;
+    frames = 0;
   }
 }
 

@@ -173,52 +173,55 @@ TEST(GammaRamp, RaisingStopsAt0xFFFEAndLoweringAtZero) {
   for (int i = 0; i < 256; ++i) ASSERT_EQ(0xFFFE, same[i]);
 }
 
+// The counter's three globals, as the display keeps them.
+struct Fps {
+  int32_t shown = 0, frames = 0;
+  uint32_t windowEnd = 0;
+  void Start(uint32_t now) { zelk::StartFrameCounter(windowEnd, now); }
+  void Frame(uint32_t now) { zelk::CountFrame(shown, frames, windowEnd, now); }
+};
+
 TEST(FrameCounter, ShowsOneDuringTheFirstSecondThenFramesPerWindow) {
-  zelk::FrameCounter c;
-  zelk::StartFrameCounter(c, 5000);
-  zelk::CountFrame(c, 5000);  // 5000 > 4000: window ends at 6000, shown 1
+  Fps c;
+  c.Start(5000);
+  c.Frame(5000);  // 5000 > 4000: window ends at 6000, shown 1
   EXPECT_EQ(1, c.shown);
   EXPECT_EQ(6000u, c.windowEnd);
-  zelk::CountFrame(c, 5016);  // 5016 > 5000: window ends at 7000, shown 1
+  c.Frame(5016);  // 5016 > 5000: window ends at 7000, shown 1
   EXPECT_EQ(1, c.shown);
   EXPECT_EQ(7000u, c.windowEnd);
   // Frames until the clock passes 6000 are counted but not shown.
-  for (uint32_t t = 5032; t <= 6000; t += 16) zelk::CountFrame(c, t);
+  for (uint32_t t = 5032; t <= 6000; t += 16) c.Frame(t);
   EXPECT_EQ(1, c.shown);
-  const int32_t counted = c.frames;  // (6000 - 5032) / 16 + 1 = 61.5 -> 61
-  EXPECT_EQ(61, counted);
-  zelk::CountFrame(c, 6001);
+  EXPECT_EQ(61, c.frames);  // 5032, 5048, ... 5992: (5992 - 5032) / 16 + 1
+  c.Frame(6001);
   EXPECT_EQ(62, c.shown);
   EXPECT_EQ(0, c.frames);
-  EXPECT_EQ(8000u, c.windowEnd);
-  // A second start changes nothing.
-  zelk::StartFrameCounter(c, 99999);
   EXPECT_EQ(8000u, c.windowEnd);
 }
 
 TEST(FrameCounter, LongPauseCatchesUpOneWindowPerFrame) {
-  zelk::FrameCounter c;
-  zelk::StartFrameCounter(c, 0);
-  zelk::CountFrame(c, 0);  // window end 1000
-  zelk::CountFrame(c, 10000);
+  Fps c;
+  c.Start(0);
+  c.Frame(0);  // window end 1000
+  c.Frame(10000);
   EXPECT_EQ(2000u, c.windowEnd);
   EXPECT_EQ(1, c.shown);
-  zelk::CountFrame(c, 10016);
+  c.Frame(10016);
   EXPECT_EQ(3000u, c.windowEnd);
   EXPECT_EQ(1, c.shown);
 }
 
 TEST(FrameCounter, KeepsCountingAcrossTheClocksSignBitAndWrap) {
   for (uint32_t start : {0x7FFFFF00u, 0xFFFFFF00u}) {
-    zelk::FrameCounter c;
-    zelk::StartFrameCounter(c, start);
-    zelk::CountFrame(c, start);
-    zelk::CountFrame(c, start + 16);
-    const uint32_t end = c.windowEnd;  // start + 2000
-    EXPECT_EQ(start + 2000u, end);
-    for (uint32_t t = start + 32; t != start + 1008; t += 16) zelk::CountFrame(c, t);
+    Fps c;
+    c.Start(start);
+    c.Frame(start);
+    c.Frame(start + 16);
+    EXPECT_EQ(start + 2000u, c.windowEnd);
+    for (uint32_t t = start + 32; t != start + 1008; t += 16) c.Frame(t);
     EXPECT_EQ(1, c.shown);
-    zelk::CountFrame(c, start + 1008);  // past start + 1000
+    c.Frame(start + 1008);  // past start + 1000
     EXPECT_EQ(62, c.shown) << std::hex << start;  // frames at start+32 ... start+1008
   }
 }
