@@ -1,0 +1,89 @@
+#include "core/file_source.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "core/core_texts.h"
+#include "core/disk_file.h"
+
+namespace zelk {
+
+namespace {
+
+char* Text(const char* s) { return const_cast<char*>(s); }
+
+bool ReadFromPackage(const char* name, iFilePackage* package, std::vector<uint8_t>& out) {
+  if (!package->LocateFile(name)) {
+    Failed(Text(kMissingEntry), name, package->GetPackageName());
+    return false;
+  }
+  long size = package->GetCurrentFileSize();
+  // An entry that claims more than this process can hold gets an empty
+  // buffer: the package then reports the buffer as too small.
+  try {
+    out.resize(size > 0 ? static_cast<size_t>(size) : 0);
+  } catch (const std::bad_alloc&) {
+    out.clear();
+  } catch (const std::length_error&) {
+    out.clear();
+  }
+  int room = static_cast<int>(out.size());
+  long got = package->ReadCurrentFile(out.data(), &room);
+  if (got < 0) got = 0;
+  if (static_cast<size_t>(got) < out.size()) out.resize(static_cast<size_t>(got));
+  return true;
+}
+
+bool ReadFromDisk(const char* name, std::vector<uint8_t>& out) {
+  CDiskFile file;
+  int64_t length = file.Open(name, CDiskFile::kRead) ? file.Length() : -1;
+  bool held = length >= 0 && static_cast<uint64_t>(length) <= SIZE_MAX / 2;
+  if (held) {
+    try {
+      out.resize(static_cast<size_t>(length));
+    } catch (const std::bad_alloc&) {
+      held = false;
+    }
+  }
+  if (!held) {
+    // Not there, or too large to be read whole: it cannot be opened.
+    out.clear();
+    Failed(Text(kMissingFile), name);
+    return false;
+  }
+  out.resize(file.Read(out.data(), out.size()));
+  return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const char* name, iFilePackage* package, std::vector<uint8_t>& out) {
+  out.clear();
+  if (!name) name = "";
+  return package ? ReadFromPackage(name, package, out) : ReadFromDisk(name, out);
+}
+
+bool FileIsThere(const char* name, iFilePackage* package) {
+  if (!name) return false;
+  if (package) return package->LocateFile(name);
+  CDiskFile file;
+  return file.Open(name, CDiskFile::kRead);
+}
+
+}  // namespace zelk
+
+long GetFileLength(char* name, iFilePackage* package) {
+  const char* n = name ? name : "";
+  if (package) {
+    if (package->LocateFile(n)) return package->GetCurrentFileSize();
+    Failed(const_cast<char*>(zelk::kMissingEntry), n, package->GetPackageName());
+    return 0;
+  }
+  zelk::CDiskFile file;
+  if (!file.Open(n, zelk::CDiskFile::kRead)) {
+    Failed(const_cast<char*>(zelk::kMissingFile), n);
+    return 0;
+  }
+  int64_t length = file.Length();
+  return length > 0 ? static_cast<long>(length) : 0;
+}
