@@ -1,5 +1,6 @@
 // CDDrawDisplay: the per-frame copy of the screen bitmap into the back
 // buffer, the frame counter, and the presentation on the primary surface.
+#include <windows.h>
 #include <mmsystem.h>
 #include <stdio.h>
 #include <string.h>
