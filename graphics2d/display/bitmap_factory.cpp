@@ -123,8 +123,23 @@ iBitmapX* CDisplay::LoadBMP(char* file, iFilePackage* package) {
   return LoadImage(this, LoadFromBMP, zelk::kBmpLayout, false, file, package);
 }
 
+namespace {
+
+#if defined(_WIN32)
+constexpr Reader kJpegReader = LoadFromJPG;
+#else
+// The host build has no JPEG library to load: no pixels, as without ijl15.dll.
+void NoJpegLibrary(char*, GRAPHICS_FILE* file, iFilePackage*) {
+  file->pixels = nullptr;
+  file->hasAlpha = 0;
+}
+constexpr Reader kJpegReader = NoJpegLibrary;
+#endif
+
+}  // namespace
+
 iBitmapX* CDisplay::LoadJPG(char* file, iFilePackage* package) {
-  return LoadImage(this, LoadFromJPG, zelk::kJpgLayout, false, file, package);
+  return LoadImage(this, kJpegReader, zelk::kJpgLayout, false, file, package);
 }
 
 // ---- numbered-frame animations ----------------------------------------------
