@@ -127,7 +127,7 @@ function(zelk_wine_test name)
                        PROPERTIES TIMEOUT 120 LABELS wine ${A_PROPERTIES})
   if(A_ALSO_16BIT)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_PREFIX depth16.
-                         PROPERTIES TIMEOUT 120 LABELS "wine;depth16" ENVIRONMENT ZELK_XVFB_DEPTH=16
+                         PROPERTIES TIMEOUT 120 LABELS wine ENVIRONMENT ZELK_XVFB_DEPTH=16
                                     ${A_PROPERTIES})
   endif()
 endfunction()
