@@ -85,7 +85,7 @@ void BlitBench(benchmark::State& state, Kind kind, BlitForm form, Size size) {
     k(scene.Job(i++), kind.param);
     benchmark::ClobberMemory();
   }
-  state.counters["MPix/s"] =
+  state.counters["MPix"] =
       benchmark::Counter(size.w * size.h * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -109,28 +109,31 @@ void MemcpyBench(benchmark::State& state, Size size, bool rows) {
     ++i;
     benchmark::ClobberMemory();
   }
-  state.counters["MPix/s"] =
+  state.counters["MPix"] =
       benchmark::Counter(size.w * size.h * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 std::string SizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
 
-// Keeps each benchmark's rate (the median of its repetitions) by name for
-// the summary.
+// Keeps each benchmark's best rate over its repetitions by name for the
+// summary (on a busy machine the fastest repetition is the one least
+// disturbed), and shows the median of each on the console.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> rate;
   void ReportRuns(const std::vector<Run>& runs) override {
+    std::vector<Run> shown;
     for (const Run& r : runs) {
-      auto it = r.counters.find("MPix/s");
-      if (it == r.counters.end()) continue;
       if (r.run_type == Run::RT_Aggregate) {
-        if (r.aggregate_name == "median") rate[r.run_name.str()] = it->second.value;
-      } else {
-        rate[r.run_name.str()] = it->second.value;
+        if (r.aggregate_name == "median") shown.push_back(r);
+        continue;
       }
+      auto it = r.counters.find("MPix");
+      if (it == r.counters.end()) continue;
+      double& best = rate[r.run_name.str()];
+      if (it->second.value > best) best = it->second.value;
     }
-    ConsoleReporter::ReportRuns(runs);
+    if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
   }
 };
 
@@ -152,25 +155,28 @@ int main(int argc, char** argv) {
       }
     }
   }
-  // The machine may be busy: three repetitions, and the summary takes the
-  // median of each, unless the caller says otherwise.
+  // The machine may be busy: seven short repetitions of each benchmark in
+  // random order, unless the caller says otherwise.
   std::vector<char*> args(argv, argv + argc);
-  bool repetitions = false;
+  bool repetitions = false, minTime = false;
   for (int i = 1; i < argc; ++i) {
     if (strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitions = true;
+    if (strncmp(argv[i], "--benchmark_min_time", 20) == 0) minTime = true;
   }
-  static char kRepetitions[] = "--benchmark_repetitions=3";
-  static char kAggregates[] = "--benchmark_report_aggregates_only=true";
+  static char kRepetitions[] = "--benchmark_repetitions=7";
+  static char kInterleave[] = "--benchmark_enable_random_interleaving=true";
+  static char kMinTime[] = "--benchmark_min_time=0.1";
   if (!repetitions) {
     args.push_back(kRepetitions);
-    args.push_back(kAggregates);
+    args.push_back(kInterleave);
   }
+  if (!minTime) args.push_back(kMinTime);
   int n = (int)args.size();
   benchmark::Initialize(&n, args.data());
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  printf("\nMegapixels per second, 565, median of the repetitions\n");
+  printf("\nMegapixels per second, 565, best of the repetitions\n");
   printf("memcpy of the same bytes: rows = one call per row into the same rows, block = one call\n");
   printf("%-12s %-8s %8s %8s %9s %8s %8s %9s %9s\n", "blit", "size", "plain", "mmx", "mmx/plain",
          "mem rows", "mem blk", "mmx/rows", "mmx/blk");

@@ -45,18 +45,22 @@ void WriteLine(const char* form, const char* message) {
   WriteRaw(line);
 }
 
-void FormatV(char* out, const char* format, va_list args) { zelk::FormatBounded(out, format, args); }
+// Declares `message`, the caller's printf arguments formatted and bounded.
+#define ZELK_FORMAT_MESSAGE(format)            \
+  char message[zelk::kMaxMessage + 1];         \
+  do {                                         \
+    va_list args;                              \
+    va_start(args, format);                    \
+    zelk::FormatBounded(message, format, args); \
+    va_end(args);                              \
+  } while (0)
 
 const char kStars[] = "******************************************************************";
 
 }  // namespace
 
 long Failed(char* format, ...) {
-  char message[zelk::kMaxMessage + 1];
-  va_list args;
-  va_start(args, format);
-  FormatV(message, format, args);
-  va_end(args);
+  ZELK_FORMAT_MESSAGE(format);
 
   // "失败: %s\n按 OK 停止程序执行, Cancel 继续。"
   char box[zelk::kMaxMessage + 1];
@@ -72,11 +76,7 @@ long Failed(char* format, ...) {
 }
 
 void Warning(char* format, ...) {
-  char message[zelk::kMaxMessage + 1];
-  va_list args;
-  va_start(args, format);
-  FormatV(message, format, args);
-  va_end(args);
+  ZELK_FORMAT_MESSAGE(format);
   // "警告: %s\n按 OK 继续程序的执行。"
   char box[zelk::kMaxMessage + 1];
   zelk::JoinBounded(box, "\xbe\xaf\xb8\xe6: ", message,
@@ -100,14 +100,10 @@ void LastError() {
   if (text) LocalFree(text);
 }
 
-#define ZELK_LOG_FUNCTION(name, form)             \
-  void name(char* format, ...) {                  \
-    char message[zelk::kMaxMessage + 1];          \
-    va_list args;                                 \
-    va_start(args, format);                       \
-    FormatV(message, format, args);               \
-    va_end(args);                                 \
-    WriteLine(form, message);                     \
+#define ZELK_LOG_FUNCTION(name, form) \
+  void name(char* format, ...) {      \
+    ZELK_FORMAT_MESSAGE(format);      \
+    WriteLine(form, message);         \
   }
 
 ZELK_LOG_FUNCTION(DebugMessage, kDebugForm)

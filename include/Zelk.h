@@ -3,5 +3,6 @@
 #define ZELK_H
 
 #include "ZelkCore.h"
+#include "ZelkGraphics.h"
 
 #endif

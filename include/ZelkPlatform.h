@@ -34,6 +34,16 @@ typedef void* HANDLE;
 typedef void* HINSTANCE;
 typedef struct tagPOINT { LONG x; LONG y; } POINT;
 typedef struct tagRECT { LONG left; LONG top; LONG right; LONG bottom; } RECT;
+typedef uint32_t ULONG;
+typedef uint32_t COLORREF;
+typedef void* HFONT;
+// The three first operations of every COM object, so that owners can release
+// what they hold in both builds.
+struct IUnknown {
+  virtual HRESULT QueryInterface(const void* iid, void** object) = 0;
+  virtual ULONG AddRef() = 0;
+  virtual ULONG Release() = 0;
+};
 #endif
 
 #endif

@@ -47,6 +47,8 @@ int DibChannels(int color, int channels) {
 IJLERR ReadImage(JPEG_CORE_PROPERTIES* p) {
   zelk::JpegFrame f;
   if (!Frame(p, &f) || p->JPGSizeBytes > INT_MAX) return IJL_BAD_JPEG;
+  // The decoder trusts its Huffman tables; a damaged one is refused here.
+  if (!zelk::JpegTablesAreSound(p->JPGBytes, p->JPGSizeBytes)) return IJL_BAD_JPEG;
   const int n = DibChannels(p->DIBColor, p->DIBChannels);
   if (!p->DIBBytes || n == 0 || p->DIBWidth != f.width || p->DIBHeight != f.height || p->DIBPadBytes < 0)
     return IJL_BAD_DIB;

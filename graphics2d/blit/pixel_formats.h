@@ -24,25 +24,21 @@ struct PixelChannel {
   static constexpr int kDown8 = Shift + Bits - 8;
 };
 
-struct Rgb565 {
-  static constexpr int32_t kCode = 0x565;
-  using Red = PixelChannel<0xF800, 11, 5>;
-  using Green = PixelChannel<0x07E0, 5, 6>;
-  using Blue = PixelChannel<0x001F, 0, 5>;
+template <int32_t Code, class R, class G, class B>
+struct PixelFormat16 {
+  static constexpr int32_t kCode = Code;
+  using Red = R;
+  using Green = G;
+  using Blue = B;
   // A pixel spread as (p * 0x10001) & kBlendMask keeps green in the upper
   // half and red and blue in the lower, each with room for a factor up to 32.
-  static constexpr uint32_t kBlendMask =
-      (uint32_t)Green::kMask << 16 | Red::kMask | Blue::kMask;
+  static constexpr uint32_t kBlendMask = (uint32_t)G::kMask << 16 | R::kMask | B::kMask;
 };
 
-struct Rgb555 {
-  static constexpr int32_t kCode = 0x555;
-  using Red = PixelChannel<0x7C00, 10, 5>;
-  using Green = PixelChannel<0x03E0, 5, 5>;
-  using Blue = PixelChannel<0x001F, 0, 5>;
-  static constexpr uint32_t kBlendMask =
-      (uint32_t)Green::kMask << 16 | Red::kMask | Blue::kMask;
-};
+using Rgb565 = PixelFormat16<0x565, PixelChannel<0xF800, 11, 5>, PixelChannel<0x07E0, 5, 6>,
+                             PixelChannel<0x001F, 0, 5>>;
+using Rgb555 = PixelFormat16<0x555, PixelChannel<0x7C00, 10, 5>, PixelChannel<0x03E0, 5, 5>,
+                             PixelChannel<0x001F, 0, 5>>;
 
 }  // namespace zelk
 

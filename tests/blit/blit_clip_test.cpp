@@ -8,6 +8,20 @@
 namespace zelk {
 namespace {
 
+void ExpectRect(const BlitRect& got, const BlitRect& want, const char* what) {
+  EXPECT_EQ(got.left, want.left) << what;
+  EXPECT_EQ(got.top, want.top) << what;
+  EXPECT_EQ(got.right, want.right) << what;
+  EXPECT_EQ(got.bottom, want.bottom) << what;
+}
+
+void ExpectPlacement(const BlitPlacement& p, const BlitRect& clip, int32_t x, int32_t y,
+                     const char* what) {
+  ExpectRect(p.clip, clip, what);
+  EXPECT_EQ(p.x, x) << what;
+  EXPECT_EQ(p.y, y) << what;
+}
+
 struct WholeCase {
   const char* what;
   int32_t x, y, sw, sh, dw, dh;
@@ -38,12 +52,7 @@ TEST(BlitClip, WholeSource) {
     BlitPlacement p{};
     ASSERT_EQ(ClipWholeBlit(c.x, c.y, c.sw, c.sh, c.dw, c.dh, &p), c.shows) << c.what;
     if (!c.shows) continue;
-    EXPECT_EQ(p.clip.left, c.clip.left) << c.what;
-    EXPECT_EQ(p.clip.top, c.clip.top) << c.what;
-    EXPECT_EQ(p.clip.right, c.clip.right) << c.what;
-    EXPECT_EQ(p.clip.bottom, c.clip.bottom) << c.what;
-    EXPECT_EQ(p.x, c.ox) << c.what;
-    EXPECT_EQ(p.y, c.oy) << c.what;
+    ExpectPlacement(p, c.clip, c.ox, c.oy, c.what);
     EXPECT_TRUE(PlacementFits(p, c.sw, c.sh, c.dw, c.dh)) << c.what;
   }
 }
@@ -91,17 +100,9 @@ TEST(BlitClip, SourceRectangle) {
     BlitRect r = c.source;
     BlitPlacement p{};
     ASSERT_EQ(ClipRectBlit(c.x, c.y, &r, c.sw, c.sh, c.dw, c.dh, &p), c.shows) << c.what;
-    EXPECT_EQ(r.left, c.normalised.left) << c.what;
-    EXPECT_EQ(r.top, c.normalised.top) << c.what;
-    EXPECT_EQ(r.right, c.normalised.right) << c.what;
-    EXPECT_EQ(r.bottom, c.normalised.bottom) << c.what;
+    ExpectRect(r, c.normalised, c.what);
     if (!c.shows) continue;
-    EXPECT_EQ(p.clip.left, c.clip.left) << c.what;
-    EXPECT_EQ(p.clip.top, c.clip.top) << c.what;
-    EXPECT_EQ(p.clip.right, c.clip.right) << c.what;
-    EXPECT_EQ(p.clip.bottom, c.clip.bottom) << c.what;
-    EXPECT_EQ(p.x, c.ox) << c.what;
-    EXPECT_EQ(p.y, c.oy) << c.what;
+    ExpectPlacement(p, c.clip, c.ox, c.oy, c.what);
     EXPECT_TRUE(PlacementFits(p, c.sw, c.sh, c.dw, c.dh)) << c.what;
   }
 }

@@ -297,6 +297,23 @@ TEST(DecodeJPG, DamagedFilesReportEachFailingStepAndGiveNoPixels) {
   }
 }
 
+TEST(DecodeJPG, HostileHuffmanTableIsRefusedBeforeDecoding) {
+  // A table segment of 257 codes (2 of 15 bits, 255 of 16) put right after
+  // the start-of-image marker: the decoder's tables hold 256.
+  std::vector<uint8_t> table = {0xff, 0xc4, 0x01, 0x14, 0x00};
+  for (int i = 0; i < 14; ++i) table.push_back(0);
+  table.push_back(2);
+  table.push_back(255);
+  table.resize(table.size() + 257, 0);
+  std::vector<uint8_t> file = V(rgb5x3_jpg, rgb5x3_jpg_len);
+  file.insert(file.begin() + 2, table.begin(), table.end());
+  Image img;
+  EXPECT_TRUE(zelk::DecodeJPG(kIjl, "h.jpg", file, &img));
+  EXPECT_EQ(nullptr, img.pixels);
+  EXPECT_EQ(5, img.width);
+  EXPECT_EQ(std::vector<std::string>{"Cannot read image data from h.jpg file\n"}, Failures());
+}
+
 // The frame header of rgb5x3 with its height and width set to 65535.
 std::vector<uint8_t> Huge(std::vector<uint8_t> file) {
   for (size_t i = 2; i + 9 < file.size(); ++i)
