@@ -4,5 +4,6 @@
 
 #include "ZelkCore.h"
 #include "ZelkGraphics.h"
+#include "ZelkNet.h"
 
 #endif
