@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "graphics2d/blit/blit_kernels.h"
 
 namespace {
@@ -85,8 +86,7 @@ void BlitBench(benchmark::State& state, Kind kind, BlitForm form, Size size) {
     k(scene.Job(i++), kind.param);
     benchmark::ClobberMemory();
   }
-  state.counters["MPix"] =
-      benchmark::Counter(size.w * size.h * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+  zelk::bench::SetPixelRate(state, (double)size.w * size.h);
 }
 
 // memcpy of the same bytes: row by row into the rows the blit writes (what
@@ -109,33 +109,10 @@ void MemcpyBench(benchmark::State& state, Size size, bool rows) {
     ++i;
     benchmark::ClobberMemory();
   }
-  state.counters["MPix"] =
-      benchmark::Counter(size.w * size.h * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+  zelk::bench::SetPixelRate(state, (double)size.w * size.h);
 }
 
 std::string SizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
-
-// Keeps each benchmark's best rate over its repetitions by name for the
-// summary (on a busy machine the fastest repetition is the one least
-// disturbed), and shows the median of each on the console.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> rate;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    std::vector<Run> shown;
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate) {
-        if (r.aggregate_name == "median") shown.push_back(r);
-        continue;
-      }
-      auto it = r.counters.find("MPix");
-      if (it == r.counters.end()) continue;
-      double& best = rate[r.run_name.str()];
-      if (it->second.value > best) best = it->second.value;
-    }
-    if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
-  }
-};
 
 std::string Name(const char* kind, const char* form, Size s) {
   return std::string(kind) + "/" + form + "/" + SizeName(s);
@@ -155,25 +132,8 @@ int main(int argc, char** argv) {
       }
     }
   }
-  // The machine may be busy: seven short repetitions of each benchmark in
-  // random order, unless the caller says otherwise.
-  std::vector<char*> args(argv, argv + argc);
-  bool repetitions = false, minTime = false;
-  for (int i = 1; i < argc; ++i) {
-    if (strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitions = true;
-    if (strncmp(argv[i], "--benchmark_min_time", 20) == 0) minTime = true;
-  }
-  static char kRepetitions[] = "--benchmark_repetitions=7";
-  static char kInterleave[] = "--benchmark_enable_random_interleaving=true";
-  static char kMinTime[] = "--benchmark_min_time=0.1";
-  if (!repetitions) {
-    args.push_back(kRepetitions);
-    args.push_back(kInterleave);
-  }
-  if (!minTime) args.push_back(kMinTime);
-  int n = (int)args.size();
-  benchmark::Initialize(&n, args.data());
-  SummaryReporter reporter;
+  zelk::bench::Initialize(argc, argv);
+  zelk::bench::RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   printf("\nMegapixels per second, 565, best of the repetitions\n");

@@ -1,0 +1,65 @@
+// What the benchmark programs share: short repetitions of every benchmark
+// in random order unless the caller asks otherwise, and a console reporter
+// that keeps each benchmark's best megapixels per second (on a busy machine
+// the fastest repetition is the one least disturbed) and shows the median.
+#ifndef ZELK_BENCH_SUPPORT_H
+#define ZELK_BENCH_SUPPORT_H
+
+#include <benchmark/benchmark.h>
+
+#include <string.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zelk::bench {
+
+// The rate counter every benchmark sets: pixels per iteration, shown per second.
+inline void SetPixelRate(benchmark::State& state, double pixels) {
+  state.counters["MPix"] =
+      benchmark::Counter(pixels * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+inline void Initialize(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  bool repetitions = false, minTime = false;
+  for (int i = 1; i < argc; ++i) {
+    if (strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitions = true;
+    if (strncmp(argv[i], "--benchmark_min_time", 20) == 0) minTime = true;
+  }
+  static char kRepetitions[] = "--benchmark_repetitions=7";
+  static char kInterleave[] = "--benchmark_enable_random_interleaving=true";
+  static char kMinTime[] = "--benchmark_min_time=0.1";
+  if (!repetitions) {
+    args.push_back(kRepetitions);
+    args.push_back(kInterleave);
+  }
+  if (!minTime) args.push_back(kMinTime);
+  int n = (int)args.size();
+  benchmark::Initialize(&n, args.data());
+}
+
+// Keeps the best "MPix" rate of each benchmark by name.
+class RateReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> rate;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    std::vector<Run> shown;
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate) {
+        if (r.aggregate_name == "median") shown.push_back(r);
+        continue;
+      }
+      auto it = r.counters.find("MPix");
+      if (it == r.counters.end()) continue;
+      double& best = rate[r.run_name.str()];
+      if (it->second.value > best) best = it->second.value;
+    }
+    if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
+  }
+};
+
+}  // namespace zelk::bench
+
+#endif
