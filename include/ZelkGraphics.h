@@ -342,10 +342,6 @@ class ZELK_API iDisplay {
 ZELK_API extern iDisplay* g_pDisplay;
 // The screen bitmap, written by CreatePlane2D.
 ZELK_API extern iBitmapX* g_pScreenBuffer;
-// The red, green and blue masks of the display created last, in four 16-bit lanes.
-ZELK_API extern uint64_t g_mmxRedMask;
-ZELK_API extern uint64_t g_mmxGreenMask;
-ZELK_API extern uint64_t g_mmxBlueMask;
 
 // g_pDisplay.
 ZELK_API iDisplay* GetGraphics();
