@@ -354,6 +354,11 @@ TEST_P(Pen, TileDrawRepeatsFromTheAreaCorner) {
   b = Canvas(4, 3);  // the area clipped by dst
   EXPECT_EQ(display_.TileDraw(-2, -1, 7, 5, tile, b, false), 0);
   EXPECT_EQ(Picture(b, Letters()), "fdef|ighi|cabc|");
+  // an area of 2^31 - 1 square: only what lands in dst is built
+  b = Canvas(4, 3);
+  EXPECT_EQ(display_.TileDraw(0, 0, INT_MAX, INT_MAX, tile, b, false), 0);
+  EXPECT_EQ(Picture(b, Letters()), "abca|defd|ghig|");
+  EXPECT_EQ(display_.OwnedBitmaps().size(), owned + 2);  // the two canvases
 }
 
 TEST_P(Pen, TileDrawKeyAndEmptySizes) {
