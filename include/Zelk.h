@@ -4,6 +4,7 @@
 
 #include "ZelkCore.h"
 #include "ZelkGraphics.h"
+#include "ZelkInput.h"
 #include "ZelkNet.h"
 
 #endif

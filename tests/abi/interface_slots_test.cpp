@@ -1,0 +1,302 @@
+// The slot order and the exact type of every virtual operation of the
+// exported interfaces, as a game compiled against the headers sees them,
+// and the slots that the implementation classes add after the interface's.
+// A row that does not compile names an operation whose type changed.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Zelk.h"
+#include "graphics2d/bitmap/animation.h"
+#include "graphics2d/display/display.h"
+#include "tests/abi/abi_probe.h"
+
+using zelk::abi::SlotOf;
+using zelk::abi::SlotRow;
+
+namespace {
+
+// Each probe adds one virtual operation after its base's: its slot is the
+// base's slot count, so a slot added or lost anywhere shows.
+struct FilePackageEnd : iFilePackage { virtual void End(); };
+struct IniFileEnd : iIniFile { virtual void End(); };
+struct BitmapEnd : iBitmapX { virtual void End(); };
+struct CBitmapEnd : CBitmapX { virtual void End(); };
+struct AnimationEnd : CAnimation { virtual void End(); };
+struct DisplayEnd : iDisplay { virtual void End(); };
+struct CDisplayEnd : CDisplay { virtual void End(); };
+
+void ExpectSlots(const std::vector<SlotRow>& rows, int first) {
+  int next = first;
+  for (const SlotRow& row : rows) {
+    EXPECT_EQ(next, row.expected) << "the table skips or repeats a slot before " << row.name;
+    EXPECT_EQ(row.expected, row.actual) << row.name;
+    next = row.expected + 1;
+  }
+}
+
+TEST(InterfaceSlots, FilePackage) {
+  ExpectSlots({
+      ZELK_SLOT(iFilePackage, 1, void, Open, (const char*)),
+      ZELK_SLOT(iFilePackage, 2, bool, LocateFile, (const char*)),
+      ZELK_SLOT(iFilePackage, 3, long, GetCurrentFileSize, ()),
+      ZELK_SLOT(iFilePackage, 4, long, ReadCurrentFile, (unsigned char*, int*)),
+      ZELK_SLOT(iFilePackage, 5, void, Reserved5, ()),
+      ZELK_SLOT(iFilePackage, 6, char*, GetPackageName, ()),
+  }, 1);
+  EXPECT_EQ(7, SlotOf(&FilePackageEnd::End));
+  EXPECT_EQ(sizeof(void*), sizeof(iFilePackage)) << "the interface holds no data";
+}
+
+TEST(InterfaceSlots, IniFile) {
+  ExpectSlots({
+      ZELK_SLOT(iIniFile, 1, char*, GetData, ()),
+      ZELK_SLOT(iIniFile, 2, int, GetLineNumber, (int)),
+      ZELK_SLOT(iIniFile, 3, bool, Load, (char*, iFilePackage*)),
+      ZELK_SLOT(iIniFile, 4, void, Close, ()),
+      ZELK_SLOT(iIniFile, 5, bool, Save, (char*)),
+      ZELK_SLOT(iIniFile, 6, int, ReadIntAt, (char*, int)),
+      ZELK_SLOT(iIniFile, 7, int, ReadInt, (char*, char*)),
+      ZELK_SLOT(iIniFile, 8, char*, ReadStringAt, (char*, int)),
+      ZELK_SLOT(iIniFile, 9, char*, ReadString, (char*, char*)),
+      ZELK_SLOT(iIniFile, 10, char*, ReadKeyAt, (char*, int)),
+      ZELK_SLOT(iIniFile, 11, bool, WriteString, (char*, char*, char*)),
+      ZELK_SLOT(iIniFile, 12, bool, WriteInt, (char*, char*, int)),
+      ZELK_SLOT(iIniFile, 13, int, GetKeyCount, (char*)),
+      ZELK_SLOT(iIniFile, 14, int, FindSectionEnd, (char*)),
+  }, 1);
+  EXPECT_EQ(15, SlotOf(&IniFileEnd::End));
+  EXPECT_EQ(sizeof(void*), sizeof(iIniFile));
+}
+
+TEST(InterfaceSlots, BitmapX) {
+  ExpectSlots({
+      ZELK_SLOT(iBitmapX, 1, void, SetWidth, (int)),
+      ZELK_SLOT(iBitmapX, 2, void, SetHeight, (int)),
+      ZELK_SLOT(iBitmapX, 3, void, SetPitchPad, (int)),
+      ZELK_SLOT(iBitmapX, 4, void, SetSurfaceColorKey, (COLORREF)),
+      ZELK_SLOT(iBitmapX, 5, void, SetColorKey, (WORD)),
+      ZELK_SLOT(iBitmapX, 6, void, SetBuffer, (void*)),
+      ZELK_SLOT(iBitmapX, 7, void, SetFormat, (int)),
+      ZELK_SLOT(iBitmapX, 8, void, SetType, (int)),
+      ZELK_SLOT(iBitmapX, 9, void, SetDataSize, (int)),
+      ZELK_SLOT(iBitmapX, 10, void, SetAlphaFlag, (bool)),
+      ZELK_SLOT(iBitmapX, 11, void, SetPalette, (tagPalette*)),
+      ZELK_SLOT(iBitmapX, 12, int, GetWidth, ()),
+      ZELK_SLOT(iBitmapX, 13, int, GetHeight, ()),
+      ZELK_SLOT(iBitmapX, 14, int, GetPitch, ()),
+      ZELK_SLOT(iBitmapX, 15, int, GetPitchPad, ()),
+      ZELK_SLOT(iBitmapX, 16, int, GetDataSize, ()),
+      ZELK_SLOT(iBitmapX, 17, int, GetFormat, ()),
+      ZELK_SLOT(iBitmapX, 18, int, GetType, ()),
+      ZELK_SLOT(iBitmapX, 19, WORD, GetColorKey, ()),
+      ZELK_SLOT(iBitmapX, 20, WORD, GetPixel, (int, int)),
+      ZELK_SLOT(iBitmapX, 21, tagPalette*, GetPalette, ()),
+      ZELK_SLOT(iBitmapX, 22, bool, HasAlpha, ()),
+      ZELK_SLOT(iBitmapX, 23, void*, GetBuffer, ()),
+      ZELK_SLOT(iBitmapX, 24, BYTE*, GetAlphaBuffer, ()),
+      ZELK_SLOT(iBitmapX, 25, IDirectDrawSurface7*, GetSurface, ()),
+      ZELK_SLOT(iBitmapX, 26, int, GetContentWidth, ()),
+      ZELK_SLOT(iBitmapX, 27, int, GetContentHeight, ()),
+      ZELK_SLOT(iBitmapX, 28, int, GetContentLeft, ()),
+      ZELK_SLOT(iBitmapX, 29, int, GetContentRight, ()),
+      ZELK_SLOT(iBitmapX, 30, int, GetContentTop, ()),
+      ZELK_SLOT(iBitmapX, 31, int, GetContentBottom, ()),
+      ZELK_SLOT(iBitmapX, 32, void, TrimToContent, ()),
+      ZELK_SLOT(iBitmapX, 33, void, CompressRLE, ()),
+      ZELK_SLOT(iBitmapX, 34, void, CompressRLELiteral, ()),
+      ZELK_SLOT(iBitmapX, 35, void, ConvertGrey, ()),
+      ZELK_SLOT(iBitmapX, 36, void, SaveAnimation, (const char*)),
+      ZELK_SLOT(iBitmapX, 37, void, SaveBMP, (const char*)),
+      ZELK_SLOT(iBitmapX, 38, void, SaveJPG, (const char*, int)),
+      ZELK_SLOT(iBitmapX, 39, void, Play, ()),
+      ZELK_SLOT(iBitmapX, 40, void, Stop, ()),
+      ZELK_SLOT(iBitmapX, 41, int, GetFrameCount, ()),
+      ZELK_SLOT(iBitmapX, 42, void, SetFrame, (int)),
+      ZELK_SLOT(iBitmapX, 43, void, SetDelay, (int)),
+      ZELK_SLOT(iBitmapX, 44, void, SetFramesColorKey, (WORD)),
+      ZELK_SLOT(iBitmapX, 45, void, NextFrame, ()),
+      ZELK_SLOT(iBitmapX, 46, void, PrevFrame, ()),
+      ZELK_SLOT(iBitmapX, 47, iBitmapX*, GetCurrentFrame, ()),
+      ZELK_SLOT(iBitmapX, 48, void, FirstFrame, ()),
+      ZELK_SLOT(iBitmapX, 49, void, SetFrameDelay, (int)),
+      ZELK_SLOT(iBitmapX, 50, int, GetFrameOffsetX, ()),
+      ZELK_SLOT(iBitmapX, 51, int, GetFrameOffsetY, ()),
+      ZELK_SLOT(iBitmapX, 52, bool, IsFirstFrame, ()),
+      ZELK_SLOT(iBitmapX, 53, bool, IsEnd, ()),
+      ZELK_SLOT(iBitmapX, 54, void, SeekFrame, (int)),
+  }, 1);
+  EXPECT_EQ(55, SlotOf(&BitmapEnd::End));
+  EXPECT_EQ(sizeof(void*), sizeof(iBitmapX));
+}
+
+// CBitmapX adds SaveRLE after the interface; CAnimation adds nothing.
+TEST(InterfaceSlots, BitmapImplementationsAddSaveRLEOnly) {
+  ExpectSlots({ZELK_SLOT(CBitmapX, 55, void, SaveRLE, (const char*))}, 55);
+  EXPECT_EQ(56, SlotOf(&CBitmapEnd::End));
+  EXPECT_EQ(56, SlotOf(&AnimationEnd::End));
+}
+
+TEST(InterfaceSlots, Display) {
+  ExpectSlots({
+      ZELK_SLOT(iDisplay, 1, HRESULT, Create, (HWND, int, int, bool, bool)),
+      ZELK_SLOT(iDisplay, 2, HRESULT, UpdateScreen, ()),
+      ZELK_SLOT(iDisplay, 3, int, UpdateWindowRect, ()),
+      ZELK_SLOT(iDisplay, 4, HRESULT, Present, ()),
+      ZELK_SLOT(iDisplay, 5, HRESULT, PresentWindow, ()),
+      ZELK_SLOT(iDisplay, 6, HRESULT, PresentRegion, (int, int, int, int)),
+      ZELK_SLOT(iDisplay, 7, HRESULT, PresentSize, (int, int)),
+      ZELK_SLOT(iDisplay, 8, HRESULT, RestoreSurfaces, ()),
+      ZELK_SLOT(iDisplay, 9, HRESULT, AdjustGamma, (int, int)),
+      ZELK_SLOT(iDisplay, 10, HRESULT, SetGamma, (DDGAMMARAMP*)),
+      ZELK_SLOT(iDisplay, 11, HRESULT, RestoreGamma, ()),
+      ZELK_SLOT(iDisplay, 12, HWND, GetHWnd, ()),
+      ZELK_SLOT(iDisplay, 13, void, SetRenderTarget, (iBitmapX*)),
+      ZELK_SLOT(iDisplay, 14, int, GetWidth, ()),
+      ZELK_SLOT(iDisplay, 15, int, GetHeight, ()),
+      ZELK_SLOT(iDisplay, 16, BOOL, GetMousePos, (POINT*)),
+      ZELK_SLOT(iDisplay, 17, void, ShowFPS, (bool)),
+      ZELK_SLOT(iDisplay, 18, int, GetVideoMemory, (int*, int*)),
+      ZELK_SLOT(iDisplay, 19, IDirectDraw7*, GetDirectDraw, ()),
+      ZELK_SLOT(iDisplay, 20, DDCAPS*, GetDisplayCaps, ()),
+      ZELK_SLOT(iDisplay, 21, bool, IsGammaSupported, ()),
+      ZELK_SLOT(iDisplay, 22, iBitmapX*, GetPrimaryBitmap, ()),
+      ZELK_SLOT(iDisplay, 23, iBitmapX*, GetBackBitmap, ()),
+      ZELK_SLOT(iDisplay, 24, iBitmapX*, GetRenderTarget, ()),
+      ZELK_SLOT(iDisplay, 25, int, GetPixelFormat, ()),
+      ZELK_SLOT(iDisplay, 26, iBitmapX*, CreateBitmap, (int, int, bool)),
+      ZELK_SLOT(iDisplay, 27, iBitmapX*, CreateBitmapUncleared, (int, int, bool)),
+      ZELK_SLOT(iDisplay, 28, iBitmapX*, CreateRLEBitmap, (int, int, int, int)),
+      ZELK_SLOT(iDisplay, 29, iBitmapX*, LoadRLE, (const char*, iFilePackage*)),
+      ZELK_SLOT(iDisplay, 30, iBitmapX*, LoadAnimation, (char*, iFilePackage*)),
+      ZELK_SLOT(iDisplay, 31, iBitmapX*, LoadBMP, (char*, iFilePackage*)),
+      ZELK_SLOT(iDisplay, 32, iBitmapX*, LoadTGA, (char*, iFilePackage*)),
+      ZELK_SLOT(iDisplay, 33, iBitmapX*, LoadJPG, (char*, iFilePackage*)),
+      ZELK_SLOT(iDisplay, 34, iBitmapX*, CreateTextBitmap, (HFONT, const char*, COLORREF, COLORREF)),
+      ZELK_SLOT(iDisplay, 35, void, Clear, (DWORD)),
+      ZELK_SLOT(iDisplay, 36, void, ClearMMX, (DWORD)),
+      ZELK_SLOT(iDisplay, 37, void, ClearStream, (DWORD)),
+      ZELK_SLOT(iDisplay, 38, void, FillBitmap, (iBitmapX*, DWORD)),
+      ZELK_SLOT(iDisplay, 39, int, AddColor, (iBitmapX*, DWORD)),
+      ZELK_SLOT(iDisplay, 40, int, SubColor, (iBitmapX*, DWORD)),
+      ZELK_SLOT(iDisplay, 41, int, BltRect, (int, int, iBitmapX*, iBitmapX*, RECT*, bool)),
+      ZELK_SLOT(iDisplay, 42, int, Blt, (int, int, iBitmapX*, iBitmapX*, bool)),
+      ZELK_SLOT(iDisplay, 43, int, BltMMXRect, (int, int, iBitmapX*, iBitmapX*, RECT*, bool)),
+      ZELK_SLOT(iDisplay, 44, int, BltMMX, (int, int, iBitmapX*, iBitmapX*, bool)),
+      ZELK_SLOT(iDisplay, 45, int, BltAlphaRect, (int, int, iBitmapX*, iBitmapX*, RECT*, int)),
+      ZELK_SLOT(iDisplay, 46, int, BltAlpha, (int, int, iBitmapX*, iBitmapX*, int)),
+      ZELK_SLOT(iDisplay, 47, int, BltAlphaMMXRect, (int, int, iBitmapX*, iBitmapX*, RECT*, int)),
+      ZELK_SLOT(iDisplay, 48, int, BltAlphaMMX, (int, int, iBitmapX*, iBitmapX*, int)),
+      ZELK_SLOT(iDisplay, 49, int, BltAlphaChannelRect, (int, int, iBitmapX*, iBitmapX*, RECT*, int)),
+      ZELK_SLOT(iDisplay, 50, int, BltAlphaChannel, (int, int, iBitmapX*, iBitmapX*, int)),
+      ZELK_SLOT(iDisplay, 51, int, BltAlphaChannelMMXRect, (int, int, iBitmapX*, iBitmapX*, RECT*, int)),
+      ZELK_SLOT(iDisplay, 52, int, BltAlphaChannelMMX, (int, int, iBitmapX*, iBitmapX*, int)),
+      ZELK_SLOT(iDisplay, 53, int, BltAddRect, (int, int, iBitmapX*, iBitmapX*, RECT*, int)),
+      ZELK_SLOT(iDisplay, 54, int, BltAdd, (int, int, iBitmapX*, iBitmapX*, int)),
+      ZELK_SLOT(iDisplay, 55, int, BltAddMMXRect, (int, int, iBitmapX*, iBitmapX*, RECT*, int)),
+      ZELK_SLOT(iDisplay, 56, int, BltAddMMX, (int, int, iBitmapX*, iBitmapX*, int)),
+      // The bitmap comes last here.
+      ZELK_SLOT(iDisplay, 57, int, SubColorRect, (int, int, int, int, DWORD, iBitmapX*)),
+      ZELK_SLOT(iDisplay, 58, int, BltSubRect, (int, int, iBitmapX*, iBitmapX*, RECT*)),
+      ZELK_SLOT(iDisplay, 59, int, BltSub, (int, int, iBitmapX*, iBitmapX*)),
+      ZELK_SLOT(iDisplay, 60, int, BltSubMMXRect, (int, int, iBitmapX*, iBitmapX*, RECT*)),
+      ZELK_SLOT(iDisplay, 61, int, BltSubMMX, (int, int, iBitmapX*, iBitmapX*)),
+      ZELK_SLOT(iDisplay, 62, int, DrawRLE, (int, int, iBitmapX*, iBitmapX*)),
+      ZELK_SLOT(iDisplay, 63, int, DrawRLEAlpha, (int, int, iBitmapX*, iBitmapX*, int)),
+      ZELK_SLOT(iDisplay, 64, int, Reserved64, (int, int, int, int)),
+      ZELK_SLOT(iDisplay, 65, int, StretchDraw, (int, int, int, int, iBitmapX*, iBitmapX*, int)),
+      ZELK_SLOT(iDisplay, 66, int, RotateDraw, (int, int, int, iBitmapX*, iBitmapX*, bool)),
+      ZELK_SLOT(iDisplay, 67, int, TileDraw, (int, int, int, int, iBitmapX*, iBitmapX*, bool)),
+      ZELK_SLOT(iDisplay, 68, iBitmapX*, CloneBitmap, (iBitmapX*)),
+      ZELK_SLOT(iDisplay, 69, iBitmapX*, CreateRotatedBitmap, (int, iBitmapX*)),
+      ZELK_SLOT(iDisplay, 70, iBitmapX*, CreateScaledBitmap, (int, int, iBitmapX*)),
+      ZELK_SLOT(iDisplay, 71, iBitmapX*, CreateMirroredBitmap, (iBitmapX*)),
+      ZELK_SLOT(iDisplay, 72, iBitmapX*, CreateFlippedBitmap, (iBitmapX*)),
+      ZELK_SLOT(iDisplay, 73, int, PutPixel, (iBitmapX*, int, int, DWORD)),
+      ZELK_SLOT(iDisplay, 74, int, PutPixelAlpha, (iBitmapX*, int, int, DWORD, int)),
+      ZELK_SLOT(iDisplay, 75, int, Line, (iBitmapX*, int, int, int, int, DWORD)),
+      ZELK_SLOT(iDisplay, 76, int, Rectangle, (iBitmapX*, int, int, int, int, DWORD)),
+      ZELK_SLOT(iDisplay, 77, int, FillRect, (iBitmapX*, int, int, int, int, DWORD)),
+      ZELK_SLOT(iDisplay, 78, int, Circle, (iBitmapX*, int, int, int, DWORD)),
+      ZELK_SLOT(iDisplay, 79, iBitmapX*, LoadRLE8, (const char*, iFilePackage*)),
+      ZELK_SLOT(iDisplay, 80, iBitmapX*, LoadBMP256, (char*, iFilePackage*)),
+      ZELK_SLOT(iDisplay, 81, tagPalette*, CreatePalette, (int)),
+      ZELK_SLOT(iDisplay, 82, tagPalette*, LoadPalette, (char*, iFilePackage*)),
+      ZELK_SLOT(iDisplay, 83, int, DrawRLE8, (int, int, iBitmapX*, iBitmapX*, tagPalette*)),
+      ZELK_SLOT(iDisplay, 84, int, DrawRLE8Alpha, (int, int, iBitmapX*, iBitmapX*, tagPalette*, int)),
+      ZELK_SLOT(iDisplay, 85, iBitmapX*, LoadAnimationFolder, (const char*)),
+      ZELK_SLOT(iDisplay, 86, iBitmapX*, LoadAnimationBMP, (const char*, iFilePackage*)),
+      ZELK_SLOT(iDisplay, 87, iBitmapX*, LoadAnimationTGA, (const char*, iFilePackage*)),
+      ZELK_SLOT(iDisplay, 88, iBitmapX*, LoadAnimationJPG, (const char*, iFilePackage*)),
+      ZELK_SLOT(iDisplay, 89, int, DrawFrameMMXRect, (int, int, iBitmapX*, iBitmapX*, RECT*, bool)),
+      ZELK_SLOT(iDisplay, 90, int, DrawFrameMMX, (int, int, iBitmapX*, iBitmapX*, bool)),
+      ZELK_SLOT(iDisplay, 91, int, DrawFrameAlphaMMX, (int, int, iBitmapX*, iBitmapX*, int)),
+      ZELK_SLOT(iDisplay, 92, int, DrawFrameAlphaChannelMMX, (int, int, iBitmapX*, iBitmapX*, int)),
+      ZELK_SLOT(iDisplay, 93, int, DrawFrameAddMMX, (int, int, iBitmapX*, iBitmapX*, int)),
+      ZELK_SLOT(iDisplay, 94, int, DrawFrameSubMMX, (int, int, iBitmapX*, iBitmapX*)),
+      ZELK_SLOT(iDisplay, 95, int, DrawFrameRLE, (int, int, iBitmapX*, iBitmapX*)),
+      ZELK_SLOT(iDisplay, 96, int, DrawFrameRLEAlpha, (int, int, iBitmapX*, iBitmapX*, int)),
+      ZELK_SLOT(iDisplay, 97, WORD, RGBToColor, (BYTE, BYTE, BYTE)),
+      ZELK_SLOT(iDisplay, 98, void, ColorToRGB, (DWORD, BYTE*, BYTE*, BYTE*)),
+      ZELK_SLOT(iDisplay, 99, BYTE, GetRed, (DWORD)),
+      ZELK_SLOT(iDisplay, 100, BYTE, GetGreen, (DWORD)),
+      ZELK_SLOT(iDisplay, 101, BYTE, GetBlue, (DWORD)),
+      ZELK_SLOT(iDisplay, 102, int, DrawGdiTextF, (iBitmapX*, int, int, HFONT, DWORD, const char*, ...)),
+      ZELK_SLOT(iDisplay, 103, int, DrawGdiTextRGB, (iBitmapX*, int, int, HFONT, char*, int)),
+      ZELK_SLOT(iDisplay, 104, int, DrawGdiTextColorRef, (iBitmapX*, int, int, HFONT, char*, COLORREF)),
+      ZELK_SLOT(iDisplay, 105, int, DrawGdiText, (iBitmapX*, int, int, HFONT, char*, DWORD)),
+      ZELK_SLOT(iDisplay, 106, int, DrawFontTextF, (iBitmapX*, int, int, tagFont*, DWORD, const char*, ...)),
+      ZELK_SLOT(iDisplay, 107, int, DrawFontText, (iBitmapX*, int, int, tagFont*, DWORD, const char*)),
+      ZELK_SLOT(iDisplay, 108, int, DrawFontTextWrapped,
+                (iBitmapX*, int, int, tagFont*, const char*, DWORD, int, int)),
+      ZELK_SLOT(iDisplay, 109, int, CountTextLines, (const char*, int)),
+      ZELK_SLOT(iDisplay, 110, iBitmapX*, CreateSurfaceBitmap, (int, int, int)),
+      ZELK_SLOT(iDisplay, 111, iBitmapX*, LoadSurfaceBMP, (char*, int, iFilePackage*)),
+      ZELK_SLOT(iDisplay, 112, iBitmapX*, LoadSurfaceTGA, (char*, int, iFilePackage*)),
+      ZELK_SLOT(iDisplay, 113, iBitmapX*, LoadSurfaceJPG, (char*, int, iFilePackage*)),
+      ZELK_SLOT(iDisplay, 114, iBitmapX*, CreateTextSurface, (HFONT, char*, COLORREF, COLORREF)),
+      ZELK_SLOT(iDisplay, 115, HRESULT, BltSurface, (int, int, iBitmapX*, iBitmapX*, bool)),
+      ZELK_SLOT(iDisplay, 116, int, TextOutSurface, (iBitmapX*, int, int, int, char*, COLORREF)),
+      ZELK_SLOT(iDisplay, 117, HRESULT, FillSurface, (iBitmapX*, unsigned int)),
+      ZELK_SLOT(iDisplay, 118, void, AddBitmap, (iBitmapX*)),
+      ZELK_SLOT(iDisplay, 119, void, AddPalette, (tagPalette*)),
+      ZELK_SLOT(iDisplay, 120, int, RemoveBitmap, (iBitmapX*)),
+      ZELK_SLOT(iDisplay, 121, int, RemovePalette, (tagPalette*)),
+      ZELK_SLOT(iDisplay, 122, int, AddDirtyDraw, (int, int, iBitmapX*, int, int)),
+      ZELK_SLOT(iDisplay, 123, int, RedrawDirty, ()),
+      ZELK_SLOT(iDisplay, 124, int, RedrawAll, ()),
+  }, 1);
+  EXPECT_EQ(125, SlotOf(&DisplayEnd::End));
+  EXPECT_EQ(sizeof(void*), sizeof(iDisplay));
+}
+
+// CDisplay's nine slots after the interface's, which the DirectDraw display
+// overrides or inherits.
+TEST(InterfaceSlots, DisplayImplementationAddsNineSlots) {
+  ExpectSlots({
+      ZELK_SLOT(CDisplay, 125, HRESULT, UpdateRect, (RECT*)),
+      ZELK_SLOT(CDisplay, 126, int, Reserved126, ()),
+      ZELK_SLOT(CDisplay, 127, int, CreateGrid, ()),
+      ZELK_SLOT(CDisplay, 128, int, DeleteGrid, ()),
+      ZELK_SLOT(CDisplay, 129, int, ClipBitmap, (int, int, iBitmapX*, iBitmapX*, RECT*, int*, int*)),
+      ZELK_SLOT(CDisplay, 130, int, IntersectCell,
+                (int, int, int, int, int, int, int, int, int, int, RECT*, int*, int*)),
+      ZELK_SLOT(CDisplay, 131, int, Reserved131, (int, int, int)),
+      ZELK_SLOT(CDisplay, 132, WORD, ConvertColor565, (DWORD)),
+      ZELK_SLOT(CDisplay, 133, void, ConvertRGB24, (const BYTE*, WORD*, int, int, int, int)),
+  }, 125);
+  EXPECT_EQ(134, SlotOf(&CDisplayEnd::End));
+}
+
+// The unclipped workers that the dirty-cell grid calls directly stay out of
+// the table.
+TEST(InterfaceSlots, BlitWorkersAreNotVirtual) {
+  EXPECT_EQ(-1, SlotOf(&CDisplay::BltNoClip));
+  EXPECT_EQ(-1, SlotOf(&CDisplay::BltMMXNoClip));
+  EXPECT_EQ(-1, SlotOf(&CDisplay::BltAlphaMMXNoClip));
+  EXPECT_EQ(-1, SlotOf(&CDisplay::BltAlphaChannelMMXNoClip));
+  EXPECT_EQ(-1, SlotOf(&CDisplay::BltAddMMXNoClip));
+  EXPECT_EQ(-1, SlotOf(&CDisplay::BltSubMMXNoClip));
+}
+
+}  // namespace

@@ -1,0 +1,361 @@
+// The mouse through Zelk.dll under Wine, driven by injected moves, wheel
+// turns and clicks, and in message mode by the window's own button messages.
+#include <gtest/gtest.h>
+
+#define DIRECTINPUT_VERSION 0x0800
+#include <dinput.h>
+
+#include <string>
+#include <vector>
+
+#include "ZelkCore.h"
+#include "ZelkInput.h"
+#include "player.h"
+#include "test_support.h"
+
+using zelk::test::BoxAnswerer;
+using zelk::test::BoxSeen;
+using zelk::test::DebugLogBytes;
+using zelk::test::ErrorLine;
+using zelk::test::PlayerWindow;
+using zelk::test::ScopedTempDir;
+
+namespace {
+
+const std::string kFatalTitle = "Zelk Game Engine <\xd6\xc2\xc3\xfc\xb4\xed\xce\xf3>";  // <致命错误>
+
+enum { kLeft = 0, kRight = 1, kMiddle = 2 };
+
+struct Event {
+  int x, y, key;
+  bool operator==(const Event& o) const { return x == o.x && y == o.y && key == o.key; }
+};
+std::ostream& operator<<(std::ostream& out, const Event& e) {
+  return out << "{" << e.x << ", " << e.y << ", " << e.key << "}";
+}
+
+class MouseTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(player.TakeFocus());
+    mouse = CreateMouse(player.Instance(), player.Window());
+    ASSERT_NE(nullptr, mouse->GetDevice());
+  }
+  void TearDown() override {
+    player.onMouseMessage = nullptr;
+    delete mouse;
+    ReleaseDebugMessageOutput();
+  }
+  // Takes every waiting event.
+  std::vector<Event> TakeAll() {
+    std::vector<Event> out;
+    for (int i = 0; i < 100; ++i) {
+      tagMouseKey k = {-7, -7, -7};
+      mouse->GetMouseKey(&k);
+      if (k.key == -7) break;
+      out.push_back({k.x, k.y, k.key});
+    }
+    return out;
+  }
+  // The game's window procedure forwards its mouse messages.
+  void ForwardMessages(bool buttonsToo) {
+    player.onMouseMessage = [this, buttonsToo](UINT message, int x, int y) {
+      if (message == WM_MOUSEMOVE || buttonsToo) handled.push_back(mouse->OnMouseMessage(message, x, y));
+    };
+  }
+  void OpenLog() { CreateDebugMessageOutput(); }
+  std::string Log() {
+    ReleaseDebugMessageOutput();
+    return DebugLogBytes();
+  }
+
+  ScopedTempDir dir;
+  PlayerWindow player;
+  iMouse* mouse = nullptr;
+  std::vector<bool> handled;  // what OnMouseMessage returned
+};
+
+using Events = std::vector<Event>;
+
+TEST_F(MouseTest, BeforeTheFirstUpdate) {
+  EXPECT_EQ(0, mouse->GetX());
+  EXPECT_EQ(0, mouse->GetY());
+  EXPECT_EQ(0, mouse->GetDeltaX() | mouse->GetDeltaY() | mouse->GetDeltaZ());
+  EXPECT_EQ(0, mouse->IsLeftButtonDown() | mouse->IsRightButtonDown() | mouse->IsMiddleButtonDown());
+  EXPECT_FALSE(mouse->IsMessageMode());
+  EXPECT_EQ(MOUSEKEY_NONE, mouse->GetMouseKeyCode());
+  tagMouseKey k = {1, 2, 3};
+  mouse->GetMouseKey(&k);
+  EXPECT_EQ(Event({1, 2, 3}), Event({k.x, k.y, k.key}));
+}
+
+TEST_F(MouseTest, ClickBetweenUpdatesGivesDownThenUp) {
+  mouse->Update();
+  ASSERT_TRUE(player.Click(kLeft));
+  mouse->Update();
+  EXPECT_EQ(0, mouse->IsLeftButtonDown());
+  tagMouseKey k = {9, 9, 9};
+  mouse->GetMouseKey(&k);
+  EXPECT_EQ(Event({0, 0, MOUSEKEY_LBUTTONDOWN}), Event({k.x, k.y, k.key}));
+  EXPECT_EQ(MOUSEKEY_LBUTTONUP, mouse->GetMouseKeyCode());
+  EXPECT_EQ(MOUSEKEY_NONE, mouse->GetMouseKeyCode());
+}
+
+TEST_F(MouseTest, HeldButtonsSetTheFlags) {
+  mouse->Update();
+  ASSERT_TRUE(player.Button(kRight, true));
+  ASSERT_TRUE(player.Button(kMiddle, true));
+  mouse->Update();
+  EXPECT_EQ(0, mouse->IsLeftButtonDown());
+  EXPECT_EQ(1, mouse->IsRightButtonDown());
+  EXPECT_EQ(1, mouse->IsMiddleButtonDown());
+  EXPECT_EQ((Events{{0, 0, MOUSEKEY_RBUTTONDOWN}, {0, 0, MOUSEKEY_MBUTTONDOWN}}), TakeAll());
+  ASSERT_TRUE(player.Button(kLeft, true));
+  ASSERT_TRUE(player.Button(kRight, false));
+  mouse->Update();
+  EXPECT_EQ(1, mouse->IsLeftButtonDown());
+  EXPECT_EQ(0, mouse->IsRightButtonDown());
+  EXPECT_EQ(1, mouse->IsMiddleButtonDown());
+  ASSERT_TRUE(player.Button(kLeft, false));
+  ASSERT_TRUE(player.Button(kMiddle, false));
+  mouse->Update();
+  EXPECT_EQ(0, mouse->IsLeftButtonDown() | mouse->IsRightButtonDown() | mouse->IsMiddleButtonDown());
+  EXPECT_EQ((Events{{0, 0, MOUSEKEY_LBUTTONDOWN},
+                    {0, 0, MOUSEKEY_RBUTTONUP},
+                    {0, 0, MOUSEKEY_LBUTTONUP},
+                    {0, 0, MOUSEKEY_MBUTTONUP}}),
+            TakeAll());
+}
+
+TEST_F(MouseTest, MotionWheelAndCursor) {
+  ASSERT_TRUE(player.PlaceCursor(100, 100));  // the window's client area starts at the screen's origin
+  mouse->Update();
+  EXPECT_EQ(100, mouse->GetX());
+  EXPECT_EQ(100, mouse->GetY());
+  ASSERT_TRUE(player.Move(3, 2));
+  mouse->Update();
+  EXPECT_EQ(3, mouse->GetDeltaX());
+  EXPECT_EQ(2, mouse->GetDeltaY());
+  EXPECT_EQ(0, mouse->GetDeltaZ());
+  EXPECT_EQ(103, mouse->GetX());
+  EXPECT_EQ(102, mouse->GetY());
+  EXPECT_EQ(103, mouse->GetCursorX());
+  EXPECT_EQ(102, mouse->GetCursorY());
+  // Motion since the last update adds up.
+  ASSERT_TRUE(player.Move(-2, 4));
+  ASSERT_TRUE(player.Move(-3, 1));
+  ASSERT_TRUE(player.Wheel(120));
+  ASSERT_TRUE(player.Wheel(-360));
+  mouse->Update();
+  EXPECT_EQ(-5, mouse->GetDeltaX());
+  EXPECT_EQ(5, mouse->GetDeltaY());
+  EXPECT_EQ(-240, mouse->GetDeltaZ());
+  EXPECT_EQ(98, mouse->GetX());
+  EXPECT_EQ(107, mouse->GetY());
+  // The axes give no events.
+  EXPECT_EQ(MOUSEKEY_NONE, mouse->GetMouseKeyCode());
+  mouse->Update();
+  EXPECT_EQ(0, mouse->GetDeltaX() | mouse->GetDeltaY() | mouse->GetDeltaZ());
+}
+
+TEST_F(MouseTest, InTheBackgroundTheMouseStillReads) {
+  mouse->Update();
+  ASSERT_TRUE(player.GiveFocusAway());
+  ASSERT_TRUE(player.Move(2, 0));
+  ASSERT_TRUE(player.Click(kRight));
+  mouse->Update();
+  EXPECT_EQ(2, mouse->GetDeltaX());
+  EXPECT_EQ((Events{{0, 0, MOUSEKEY_RBUTTONDOWN}, {0, 0, MOUSEKEY_RBUTTONUP}}), TakeAll());
+}
+
+TEST_F(MouseTest, AnUnacquiredDeviceIsAcquiredAgain) {
+  mouse->Update();
+  mouse->GetDevice()->Unacquire();
+  mouse->Update();
+  ASSERT_TRUE(player.Click(kLeft));
+  mouse->Update();
+  EXPECT_EQ((Events{{0, 0, MOUSEKEY_LBUTTONDOWN}, {0, 0, MOUSEKEY_LBUTTONUP}}), TakeAll());
+}
+
+TEST_F(MouseTest, GameEventsQueueInOrderWithTheOthers) {
+  mouse->Update();
+  mouse->SetMouseKey(5);  // nothing to mark
+  EXPECT_EQ(MOUSEKEY_NONE, mouse->GetMouseKeyCode());
+  mouse->AddMouseKey(5, 6, 99);
+  ASSERT_TRUE(player.Click(kLeft));
+  mouse->Update();
+  mouse->AddMouseKey(-1, -2, MOUSEKEY_RBUTTONDBLCLK);
+  // SetMouseKey marks the oldest without taking it.
+  mouse->SetMouseKey(0);
+  EXPECT_EQ((Events{{5, 6, 0}, {0, 0, MOUSEKEY_LBUTTONDOWN}, {0, 0, MOUSEKEY_LBUTTONUP}, {-1, -2, 7}}),
+            TakeAll());
+}
+
+TEST_F(MouseTest, OverflowKeepsWhatTheBufferHeldAndIsLogged) {
+  OpenLog();
+  mouse->Update();
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(player.Click(i % 2 ? kRight : kLeft));  // 24 records for 16 places
+  mouse->Update();
+  Events events = TakeAll();
+  EXPECT_GE(events.size(), 15u);
+  EXPECT_LE(events.size(), 16u);
+  // Oldest first: left down, left up, right down, right up, ...
+  const int cycle[] = {MOUSEKEY_LBUTTONDOWN, MOUSEKEY_LBUTTONUP, MOUSEKEY_RBUTTONDOWN, MOUSEKEY_RBUTTONUP};
+  for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(cycle[i % 4], events[i].key) << i;
+  EXPECT_NE(std::string::npos, Log().find(ErrorLine("failed in dinput(MOUSE): DI_BUFFEROVERFLOW")));
+}
+
+// Without a buffer the buffered read fails with DIERR_NOTBUFFERED and returns
+// nothing, though its record count still holds the 16 asked for.
+TEST_F(MouseTest, FailedBufferedReadQueuesNoEvents) {
+  OpenLog();
+  mouse->Update();
+  ASSERT_TRUE(player.Click(kRight));
+  mouse->Update();  // the record buffer now holds two old records
+  EXPECT_EQ(2u, TakeAll().size());
+  IDirectInputDevice8A* device = mouse->GetDevice();
+  device->Unacquire();
+  DIPROPDWORD none = {{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, 0};
+  ASSERT_EQ(DI_OK, device->SetProperty(DIPROP_BUFFERSIZE, &none.diph));
+  ASSERT_EQ(DI_OK, device->Acquire());
+  ASSERT_TRUE(player.Button(kLeft, true));
+  mouse->Update();
+  EXPECT_EQ(1, mouse->IsLeftButtonDown());  // the state read still works
+  EXPECT_EQ(Events{}, TakeAll());
+  EXPECT_NE(std::string::npos, Log().find(ErrorLine("failed in dinput(MOUSE): DI_BUFFEROVERFLOW")));
+}
+
+TEST_F(MouseTest, TheGlobalIsTheGames) {
+  EXPECT_EQ(nullptr, GetMouse());
+  g_pMouse = mouse;
+  EXPECT_EQ(mouse, GetMouse());
+  g_pMouse = nullptr;
+}
+
+// ---- message mode ----
+
+TEST_F(MouseTest, ForwardedButtonMessagesGiveTheEventsAndFlags) {
+  ForwardMessages(true);
+  ASSERT_TRUE(player.PlaceCursor(10, 20));  // its move message turns message mode on
+  EXPECT_TRUE(mouse->IsMessageMode());
+  mouse->Update();
+  TakeAll();
+  ASSERT_TRUE(player.Button(kLeft, true));
+  EXPECT_EQ(1, mouse->IsLeftButtonDown());  // at once
+  EXPECT_EQ(MOUSEKEY_NONE, mouse->GetMouseKeyCode()) << "waits for the update";
+  mouse->Update();
+  EXPECT_EQ(1, mouse->IsLeftButtonDown());
+  EXPECT_EQ((Events{{10, 20, MOUSEKEY_LBUTTONDOWN}}), TakeAll()) << "and no DirectInput event";
+  ASSERT_TRUE(player.Move(5, 5));
+  ASSERT_TRUE(player.Button(kLeft, false));
+  EXPECT_EQ(0, mouse->IsLeftButtonDown());
+  mouse->Update();
+  EXPECT_EQ(5, mouse->GetDeltaX()) << "the motion still comes from DirectInput";
+  EXPECT_EQ(15, mouse->GetX());
+  EXPECT_EQ((Events{{15, 25, MOUSEKEY_LBUTTONUP}}), TakeAll());
+  // Only button messages are handled.
+  EXPECT_FALSE(handled.empty());
+  EXPECT_FALSE(handled.front()) << "WM_MOUSEMOVE";
+  EXPECT_TRUE(handled.back()) << "WM_LBUTTONUP";
+}
+
+TEST_F(MouseTest, ForwardedDoubleClicks) {
+  ForwardMessages(true);
+  ASSERT_TRUE(player.PlaceCursor(30, 40));
+  mouse->Update();
+  TakeAll();
+  for (int button : {kLeft, kRight, kMiddle}) {
+    ASSERT_TRUE(player.Click(button));
+    ASSERT_TRUE(player.Click(button));
+  }
+  ASSERT_TRUE(player.Button(kMiddle, true));
+  mouse->Update();
+  EXPECT_EQ(0, mouse->IsLeftButtonDown());
+  EXPECT_EQ(0, mouse->IsRightButtonDown());
+  EXPECT_EQ(0, mouse->IsMiddleButtonDown()) << "messages leave the middle flag alone";
+  EXPECT_EQ((Events{{30, 40, 2}, {30, 40, 3}, {30, 40, 6}, {30, 40, 3},
+                    {30, 40, 4}, {30, 40, 5}, {30, 40, 7}, {30, 40, 5},
+                    {30, 40, 8}, {30, 40, 9}, {30, 40, 10}, {30, 40, 9},
+                    {30, 40, 8}}),
+            TakeAll());
+}
+
+TEST_F(MouseTest, AForwardedMoveAloneStopsDirectInputButtons) {
+  ForwardMessages(false);
+  ASSERT_TRUE(player.Move(1, 1));
+  ASSERT_FALSE(handled.empty());
+  for (bool h : handled) EXPECT_FALSE(h) << "WM_MOUSEMOVE";
+  EXPECT_TRUE(mouse->IsMessageMode());
+  mouse->Update();
+  ASSERT_TRUE(player.Button(kLeft, true));
+  ASSERT_TRUE(player.Move(-3, 0));
+  mouse->Update();
+  EXPECT_EQ(0, mouse->IsLeftButtonDown());
+  EXPECT_EQ(-3, mouse->GetDeltaX());
+  EXPECT_EQ(Events{}, TakeAll());
+  // A message forwarded without a position.
+  EXPECT_TRUE(mouse->OnMouseMessage(WM_RBUTTONDOWN));
+  EXPECT_FALSE(mouse->OnMouseMessage(WM_KEYDOWN));
+  mouse->Update();
+  EXPECT_EQ((Events{{0, 0, MOUSEKEY_RBUTTONDOWN}}), TakeAll());
+  // Back to DirectInput: the records kept in its buffer meanwhile come first.
+  ASSERT_TRUE(player.Button(kLeft, false));
+  mouse->SetMessageMode(false);
+  EXPECT_FALSE(mouse->IsMessageMode());
+  mouse->Update();
+  EXPECT_EQ(0, mouse->IsLeftButtonDown());
+  EXPECT_EQ((Events{{0, 0, MOUSEKEY_LBUTTONDOWN}, {0, 0, MOUSEKEY_LBUTTONUP}}), TakeAll());
+}
+
+// ---- set-up ----
+
+class MouseSetUpTest : public testing::Test {
+ protected:
+  std::vector<BoxSeen> CreateAnswering(HINSTANCE instance, HWND window) {
+    BoxAnswerer answer(kFatalTitle, IDCANCEL, 2, 2000);
+    mouse = CreateMouse(instance, window);
+    return answer.Wait();
+  }
+  void TearDown() override { delete mouse; }
+
+  ScopedTempDir dir;
+  PlayerWindow player;
+  iMouse* mouse = nullptr;
+};
+
+TEST_F(MouseSetUpTest, NoInstanceIsReportedAndTheRestStillWorks) {
+  std::vector<BoxSeen> boxes = CreateAnswering(nullptr, player.Window());
+  ASSERT_EQ(1u, boxes.size());
+  // 失败: DirectInput Mouse Initialize Error!\n按 OK 停止程序执行, Cancel 继续。
+  EXPECT_EQ("\xca\xa7\xb0\xdc: DirectInput Mouse Initialize Error!\n\xb0\xb4 OK \xcd\xa3\xd6\xb9\xb3\xcc"
+            "\xd0\xf2\xd6\xb4\xd0\xd0, Cancel \xbc\xcc\xd0\xf8\xa1\xa3",
+            boxes[0].text);
+  EXPECT_EQ(nullptr, mouse->GetDevice());
+  ASSERT_TRUE(player.TakeFocus());
+  ASSERT_TRUE(player.PlaceCursor(50, 60));
+  mouse->Update();
+  EXPECT_EQ(50, mouse->GetX());
+  EXPECT_EQ(60, mouse->GetY());
+  EXPECT_EQ(0, mouse->GetDeltaX());
+  EXPECT_TRUE(mouse->OnMouseMessage(WM_LBUTTONDOWN, 1, 2));
+  mouse->Update();
+  EXPECT_EQ(1, mouse->IsLeftButtonDown());
+  EXPECT_EQ(MOUSEKEY_LBUTTONDOWN, mouse->GetMouseKeyCode());
+}
+
+TEST_F(MouseSetUpTest, AWindowHandleThatIsNoWindowIsNotReported) {
+  HWND notAWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234));
+  ASSERT_FALSE(IsWindow(notAWindow));
+  EXPECT_EQ(0u, CreateAnswering(player.Instance(), notAWindow).size());
+  ASSERT_NE(nullptr, mouse->GetDevice());
+  DIPROPDWORD size = {{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, 0};
+  ASSERT_EQ(DI_OK, mouse->GetDevice()->GetProperty(DIPROP_BUFFERSIZE, &size.diph));
+  EXPECT_EQ(16u, size.dwData);
+  mouse->Update();
+  ASSERT_TRUE(player.Click(kMiddle));
+  mouse->Update();
+  EXPECT_EQ(MOUSEKEY_MBUTTONDOWN, mouse->GetMouseKeyCode());
+  EXPECT_EQ(MOUSEKEY_MBUTTONUP, mouse->GetMouseKeyCode());
+}
+
+}  // namespace
