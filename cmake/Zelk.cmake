@@ -106,17 +106,19 @@ elseif(NOT ZELK_FUZZ AND NOT ZELK_BENCH)
 endif()
 include(GoogleTest)
 
-# zelk_wine_test(name SOURCES f... [STATIC] [SERIAL] [LIBS l...])
+# zelk_wine_test(name SOURCES f... [STATIC] [SERIAL] [LIBS l...] [PROPERTIES p...] [ALSO_16BIT])
 # A GoogleTest program run under Wine. It links Zelk.dll (the game's view),
 # or with STATIC the library's objects, to reach internal classes. SERIAL
 # runs each of its tests alone (they inject input or need the focus, which
-# the whole desktop shares).
+# the whole desktop shares). PROPERTIES go to every test (e.g. RESOURCE_LOCK);
+# ALSO_16BIT runs the tests a second time, named depth16.*, on a 16-bit
+# Xvfb screen.
 function(zelk_wine_test name)
   if(NOT ZELK_WIN)
     return()
   endif()
-  cmake_parse_arguments(A "STATIC;SERIAL" "" "SOURCES;LIBS" ${ARGN})
-  set(props TIMEOUT 120 LABELS wine)
+  cmake_parse_arguments(A "STATIC;SERIAL;ALSO_16BIT" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  set(props TIMEOUT 120 LABELS wine ${A_PROPERTIES})
   if(A_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
@@ -129,6 +131,10 @@ function(zelk_wine_test name)
   target_link_libraries(${name} PRIVATE zelk_test_support ${A_LIBS} gmock gtest_main gtest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                        PROPERTIES ${props})
+  if(A_ALSO_16BIT)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_PREFIX depth16.
+                         PROPERTIES ${props} ENVIRONMENT ZELK_XVFB_DEPTH=16)
+  endif()
 endfunction()
 
 # zelk_host_test(name SOURCES f... [LIBS l...]): a native GoogleTest program

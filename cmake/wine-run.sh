@@ -51,11 +51,19 @@ if [ -z "${DISPLAY:-}" ]; then
   fi
   export DISPLAY=$(cat "$dispfile")
 fi
+# Xvfb has no window manager: unmanaged windows are destroyed at once
+# instead of after winex11's 2 s wait for a withdrawal nobody confirms.
+unmanaged() {
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+  touch "$WINEPREFIX/.zelk-unmanaged"
+}
 if [ ! -f "$WINEPREFIX/.zelk-ready" ]; then
   wineboot -i </dev/null >"$state/wineboot.log" 2>&1
+  unmanaged
   wineserver -w
   touch "$WINEPREFIX/.zelk-ready"
 fi
+[ -f "$WINEPREFIX/.zelk-unmanaged" ] || unmanaged
 # A persistent wineserver; a second one for the same prefix exits at once.
 setsid wineserver -p </dev/null >/dev/null 2>&1
 flock -u 9

@@ -1,9 +1,14 @@
 // The demo game: a small Win32 program that drives Zelk.dll as a game would.
 #include <windows.h>
+#include <mmsystem.h>
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
+#include <vector>
+
 #include "ZelkCore.h"
+#include "ZelkGraphics.h"
 
 namespace {
 
@@ -17,14 +22,19 @@ void LogProcessor() {
   InfoMessage(F("demo: processor %s, caps 0x%08lx"), vendor, GetCPUCaps());
 }
 
-// Reads the INI file and the image from the package the build puts beside
-// the demo program, and logs what they hold.
-void LogPackageFiles() {
-  char path[MAX_PATH];
+// The package the build puts beside the demo program.
+bool PackagePath(char (&path)[MAX_PATH]) {
   DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
   char* slash = n && n < MAX_PATH ? strrchr(path, '\\') : nullptr;
-  if (!slash || slash + sizeof "demo.zip" >= path + MAX_PATH) return;
+  if (!slash || slash + sizeof "demo.zip" >= path + MAX_PATH) return false;
   strcpy(slash + 1, "demo.zip");
+  return true;
+}
+
+// Reads the INI file and the image from the package and logs what they hold.
+void LogPackageFiles() {
+  char path[MAX_PATH];
+  if (!PackagePath(path)) return;
 
   iFilePackage* package = CreateFilePackage(path);
   iIniFile* ini = CreateIniFile(F("demo.ini"), package);
@@ -51,13 +61,180 @@ void LogPackageFiles() {
   delete package;
 }
 
+// ---- the screen -------------------------------------------------------------------------
+
+constexpr int kWidth = 640, kHeight = 480;
+constexpr int kFrames = 300;
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+HWND OpenWindow() {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = "ZelkDemo";
+  RegisterClassA(&wc);
+  // CreatePlane2D gives it a caption, its 640 x 480 client area and the
+  // middle of the screen.
+  return CreateWindowExA(0, "ZelkDemo", "Zelk demo", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
+                         nullptr, wc.hInstance, nullptr);
+}
+
+bool PumpMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) return false;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return true;
+}
+
+// What the frame draws, loaded from the package.
+struct Sprites {
+  iBitmapX* background = nullptr;
+  iBitmapX* ship = nullptr;  // keyed: its magenta is transparent
+  iBitmapX* glow = nullptr;  // with an alpha plane from the TGA
+};
+
+bool LoadSprites(iDisplay* display, iFilePackage* package, Sprites* s) {
+  s->background = display->LoadBMP(F("background.bmp"), package);
+  s->ship = display->LoadBMP(F("ship.bmp"), package);
+  s->glow = display->LoadTGA(F("glow.tga"), package);
+  if (!s->background || !s->ship || !s->glow) return false;
+  s->ship->SetColorKey(display->RGBToColor(255, 0, 255));
+  return true;
+}
+
+// Frame n: the background, the glow drifting left to right with its alpha
+// plane, three ships on sine paths (keyed copies), one of them also drawn at
+// half constant alpha as a ghost beside itself.
+void DrawFrame(iDisplay* display, const Sprites& s, int n) {
+  iBitmapX* screen = g_pScreenBuffer;
+  display->BltMMX(0, 0, s.background, screen, false);
+  const int gx = (n * 2) % (kWidth + 64) - 64;
+  display->BltAlphaChannelMMX(gx, 200, s.glow, screen, 0);
+  display->BltAlphaChannelMMX(400, 60, s.glow, screen, 0);
+  for (int i = 0; i < 3; ++i) {
+    const double t = (n + i * 40) * 0.03;
+    const int x = 80 + i * 180 + static_cast<int>(60 * sin(t));
+    const int y = 300 + static_cast<int>(70 * cos(t * 1.3));
+    display->BltMMX(x, y, s.ship, screen, true);
+    if (i == 1) display->BltAlphaMMX(x + 60, y - 50, s.ship, screen, 16);
+  }
+  // A ship over the glow: the glow's alpha blends the background and this ship.
+  display->BltMMX(412, 76, s.ship, screen, true);
+  display->BltAlphaChannelMMX(400, 60, s.glow, screen, 8);
+}
+
+// The window's client area as the primary surface holds it, saved as a
+// 24-bit BMP (bottom row first, rows padded to 4 bytes).
+bool SaveScreenshot(iDisplay* display, const char* name) {
+  IDirectDrawSurface7* primary = display->GetPrimaryBitmap()->GetSurface();
+  POINT origin = {0, 0};
+  ClientToScreen(display->GetHWnd(), &origin);
+  DDSURFACEDESC2 desc{};
+  desc.dwSize = sizeof desc;
+  if (FAILED(primary->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr))) return false;
+  const int bytes = desc.ddpfPixelFormat.dwRGBBitCount / 8;
+  const int stride = (kWidth * 3 + 3) / 4 * 4;
+  std::vector<unsigned char> rows(static_cast<size_t>(stride) * kHeight, 0);
+  for (int y = 0; y < kHeight; ++y) {
+    const unsigned char* src =
+        static_cast<const unsigned char*>(desc.lpSurface) + (origin.y + y) * desc.lPitch + origin.x * bytes;
+    unsigned char* dst = rows.data() + static_cast<size_t>(kHeight - 1 - y) * stride;
+    for (int x = 0; x < kWidth; ++x, src += bytes, dst += 3) {
+      unsigned r, g, b;
+      if (bytes == 4) {
+        b = src[0];
+        g = src[1];
+        r = src[2];
+      } else {
+        unsigned p = src[0] | src[1] << 8;  // 565
+        r = (p >> 8) & 0xF8;
+        g = (p >> 3) & 0xFC;
+        b = (p << 3) & 0xF8;
+      }
+      dst[0] = static_cast<unsigned char>(b);
+      dst[1] = static_cast<unsigned char>(g);
+      dst[2] = static_cast<unsigned char>(r);
+    }
+  }
+  primary->Unlock(nullptr);
+  FILE* f = fopen(name, "wb");
+  if (!f) return false;
+  const unsigned size = 54 + static_cast<unsigned>(rows.size());
+  unsigned char head[54] = {'B', 'M'};
+  auto put32 = [&](int at, unsigned v) {
+    for (int i = 0; i < 4; ++i) head[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  put32(2, size);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, kWidth);
+  put32(22, kHeight);
+  head[26] = 1;
+  head[28] = 24;
+  put32(34, static_cast<unsigned>(rows.size()));
+  bool ok = fwrite(head, 1, sizeof head, f) == sizeof head && fwrite(rows.data(), 1, rows.size(), f) == rows.size();
+  return fclose(f) == 0 && ok;
+}
+
+int RunScreen() {
+  HWND window = OpenWindow();
+  iDisplay* display = CreatePlane2D(window, kWidth, kHeight, true, true);
+  if (!display) {
+    printf("CreatePlane2D failed\n");
+    return 1;
+  }
+  g_pDisplay = display;
+  char path[MAX_PATH];
+  iFilePackage* package = PackagePath(path) ? CreateFilePackage(path) : nullptr;
+  Sprites sprites;
+  if (!package || !LoadSprites(display, package, &sprites)) {
+    printf("the sprites did not load\n");
+    delete package;
+    delete display;
+    return 1;
+  }
+  InfoMessage(F("demo: %d x %d display, pixel format 0x%x"), display->GetWidth(), display->GetHeight(),
+              display->GetPixelFormat());
+  display->ShowFPS(true);
+  const DWORD start = timeGetTime();
+  int frame = 0;
+  for (; frame < kFrames && PumpMessages(); ++frame) {
+    DrawFrame(display, sprites, frame);
+    display->UpdateScreen();
+    display->Present();
+    // About 60 frames a second, as a game paces itself.
+    const DWORD next = start + static_cast<DWORD>(frame + 1) * 16;
+    while (static_cast<int>(next - timeGetTime()) > 0) Sleep(1);
+  }
+  const DWORD ms = timeGetTime() - start;
+  InfoMessage(F("demo: %d frames in %lu ms"), frame, ms);
+  printf("%d frames in %lu ms\n", frame, ms);
+  const bool saved = SaveScreenshot(display, "demo-screenshot.bmp");
+  printf(saved ? "wrote demo-screenshot.bmp\n" : "could not write demo-screenshot.bmp\n");
+  delete package;
+  g_pDisplay = nullptr;
+  delete display;  // and with it every bitmap it made
+  DestroyWindow(window);
+  return saved ? 0 : 1;
+}
+
 }  // namespace
 
 int main() {
   CreateDebugMessageOutput();
   LogProcessor();
   LogPackageFiles();
+  int status = RunScreen();
   ReleaseDebugMessageOutput();
   printf("wrote Debug.htm\n");
-  return 0;
+  return status;
 }
+

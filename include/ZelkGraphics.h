@@ -348,4 +348,15 @@ ZELK_API iDisplay* GetGraphics();
 // g_pDisplay's RGBToColor: needs g_pDisplay assigned.
 ZELK_API WORD RGB2Hi(unsigned char r, unsigned char g, unsigned char b);
 
+// ---- The DirectDraw display ----------------------------------------------------------
+
+// Opens a DirectDraw 7 display in the game's window: windowed (adjustWindow
+// lets it restyle, size and centre the window for a client area of width x
+// height) or full screen at width x height, 16 bits per pixel. Replaces the
+// screen bitmap g_pScreenBuffer with one of the display's size (the old one
+// goes back to the display that made it), seeds rand() and writes the
+// hardware report to the debug log. Null when the set-up fails, with
+// g_pScreenBuffer left as it was. The game assigns g_pDisplay itself.
+ZELK_API iDisplay* CreatePlane2D(HWND window, int width, int height, bool windowed, bool adjustWindow);
+
 #endif

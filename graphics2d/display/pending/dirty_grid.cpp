@@ -5,13 +5,6 @@
 int CDisplay::AddDirtyDraw(int, int, iBitmapX*, int, int) { ZELK_NOT_BUILT(-1); }
 int CDisplay::RedrawDirty() { ZELK_NOT_BUILT(-1); }
 int CDisplay::RedrawAll() { ZELK_NOT_BUILT(-1); }
-int CDisplay::CreateGrid() { ZELK_NOT_BUILT(-1); }
-// The destructor deletes the grid; without cells there is nothing to do.
-int CDisplay::DeleteGrid() {
-  for (DirtyCell* cell : m_cells)
-    if (cell) ZELK_NOT_BUILT(-1);
-  return 0;
-}
 int CDisplay::ClipBitmap(int, int, iBitmapX*, iBitmapX*, RECT*, int*, int*) { ZELK_NOT_BUILT(-1); }
 int CDisplay::IntersectCell(int, int, int, int, int, int, int, int, int, int, RECT*, int*, int*) {
   ZELK_NOT_BUILT(0);
