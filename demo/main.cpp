@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZelkCore.h"
+#include "input_demo.h"
 #include "pen_demo.h"
 #include "ZelkGraphics.h"
 
@@ -185,7 +186,8 @@ bool SaveScreenshot(iDisplay* display, const char* name) {
   return fclose(f) == 0 && ok;
 }
 
-int RunScreen() {
+// played: by hand (input from the player, until Escape) rather than scripted.
+int RunScreen(bool played) {
   HWND window = OpenWindow();
   iDisplay* display = CreatePlane2D(window, kWidth, kHeight, true, true);
   if (!display) {
@@ -206,11 +208,14 @@ int RunScreen() {
               display->GetPixelFormat());
   display->ShowFPS(true);
   PenDemo* pen = new PenDemo(display);  // primitives and transforms, top left
+  InputDemo* player = new InputDemo(display, window, sprites.ship, !played);
   const DWORD start = timeGetTime();
   int frame = 0;
-  for (; frame < kFrames && PumpMessages(); ++frame) {
+  for (; (frame < kFrames || played) && !player->Quit() && PumpMessages(); ++frame) {
+    player->Update(frame);
     DrawFrame(display, sprites, frame);
     pen->Draw(g_pScreenBuffer, 8, 8, 260, 170, frame);
+    player->Draw(g_pScreenBuffer);
     display->UpdateScreen();
     display->Present();
     // About 60 frames a second, as a game paces itself.
@@ -222,6 +227,7 @@ int RunScreen() {
   printf("%d frames in %lu ms\n", frame, ms);
   const bool saved = SaveScreenshot(display, "demo-screenshot.bmp");
   printf(saved ? "wrote demo-screenshot.bmp\n" : "could not write demo-screenshot.bmp\n");
+  delete player;
   delete pen;
   delete package;
   g_pDisplay = nullptr;
@@ -232,11 +238,14 @@ int RunScreen() {
 
 }  // namespace
 
-int main() {
+// "--play": the player moves the ship (arrow keys, mouse, left click) until
+// Escape; otherwise a short script of injected input does.
+int main(int argc, char** argv) {
+  const bool played = argc > 1 && strcmp(argv[1], "--play") == 0;
   CreateDebugMessageOutput();
   LogProcessor();
   LogPackageFiles();
-  int status = RunScreen();
+  int status = RunScreen(played);
   ReleaseDebugMessageOutput();
   printf("wrote Debug.htm\n");
   return status;

@@ -216,6 +216,17 @@ TEST_F(KeyboardTest, InvalidStateReadClearsTheKeyTable) {
             ClosedDebugLog().find(ErrorLine("failed in dinput(KEYBOARD): DIERR_INVALIDPARAM")));
 }
 
+TEST(KeyboardInterface, OperationsSitInTheirSlots) {
+  using zelk::test::VirtualSlot;
+  const int slots[] = {
+      VirtualSlot(&iKeyboard::Create),      VirtualSlot(&iKeyboard::Update),
+      VirtualSlot(&iKeyboard::GetKey),      VirtualSlot(&iKeyboard::SetKey),
+      VirtualSlot(&iKeyboard::GetKeyValue), VirtualSlot(&iKeyboard::GetEventCount),
+      VirtualSlot(&iKeyboard::IsKeyDown),   VirtualSlot(&iKeyboard::GetDevice),
+  };
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(i + 1, slots[i]) << "operation " << i + 1;
+}
+
 TEST_F(KeyboardTest, TheGlobalIsTheGames) {
   EXPECT_EQ(nullptr, GetKeyboard());
   g_pKeyboard = keyboard;

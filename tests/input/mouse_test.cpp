@@ -220,6 +220,34 @@ TEST_F(MouseTest, FailedBufferedReadQueuesNoEvents) {
             ClosedDebugLog().find(ErrorLine("failed in dinput(MOUSE): DI_BUFFEROVERFLOW")));
 }
 
+TEST(MouseInterface, OperationsSitInTheirSlots) {
+  using zelk::test::VirtualSlot;
+  const int slots[] = {
+      VirtualSlot(&iMouse::Create),
+      VirtualSlot(&iMouse::Update),
+      VirtualSlot(&iMouse::GetX),
+      VirtualSlot(&iMouse::GetY),
+      VirtualSlot(&iMouse::GetCursorX),
+      VirtualSlot(&iMouse::GetCursorY),
+      VirtualSlot(&iMouse::GetDeltaX),
+      VirtualSlot(&iMouse::GetDeltaY),
+      VirtualSlot(&iMouse::GetDeltaZ),
+      VirtualSlot(&iMouse::IsLeftButtonDown),
+      VirtualSlot(&iMouse::IsRightButtonDown),
+      VirtualSlot(&iMouse::IsMiddleButtonDown),
+      VirtualSlot(&iMouse::SetMouseKey),
+      VirtualSlot(&iMouse::GetMouseKey),
+      VirtualSlot(&iMouse::GetMouseKeyCode),
+      VirtualSlot(&iMouse::IsMessageMode),
+      VirtualSlot(&iMouse::SetMessageMode),
+      VirtualSlot(&iMouse::GetDevice),
+      VirtualSlot(static_cast<bool (iMouse::*)(UINT)>(&iMouse::OnMouseMessage)),
+      VirtualSlot(static_cast<bool (iMouse::*)(UINT, int, int)>(&iMouse::OnMouseMessage)),
+      VirtualSlot(&iMouse::AddMouseKey),
+  };
+  for (int i = 0; i < 21; ++i) EXPECT_EQ(i + 1, slots[i]) << "operation " << i + 1;
+}
+
 TEST_F(MouseTest, TheGlobalIsTheGames) {
   EXPECT_EQ(nullptr, GetMouse());
   g_pMouse = mouse;

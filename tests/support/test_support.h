@@ -6,6 +6,10 @@
 
 #include <windows.h>
 
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -73,6 +77,20 @@ DWORD RunChild(const std::string& filter, const std::string& workdir = "",
 std::string ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+
+// The vtable slot of a virtual operation (slot 0 is the destructor). This
+// compiler's pointer to a virtual member holds 1 + the entry's byte offset in
+// the vtable, whose first two entries are the destructor's.
+template <typename Member>
+int VirtualSlot(Member member) {
+  struct {
+    uintptr_t ptr;
+    ptrdiff_t adjust;
+  } rep;
+  static_assert(sizeof member == sizeof rep, "a pointer to member is two words");
+  memcpy(&rep, &member, sizeof rep);
+  return static_cast<int>((rep.ptr - 1) / sizeof(void*)) - 1;
+}
 
 }  // namespace zelk::test
 
