@@ -66,11 +66,12 @@ HRESULT CInputDevice::GetState(DWORD size, void* data) {
 
 HRESULT CInputDevice::GetRecords(DeviceRecord* records, uint32_t* count) {
   if (!device_) return DIERR_NOTINITIALIZED;
-  DWORD n = *count < kKeyboardBufferSize ? *count : kKeyboardBufferSize;
+  const DWORD asked = *count < kKeyboardBufferSize ? *count : kKeyboardBufferSize;
+  DWORD n = asked;
   HRESULT hr = device_->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), buffer_, &n, 0);
   // DirectInput leaves the count as it was when the read fails.
   *count = n;
-  uint32_t filled = n < kKeyboardBufferSize ? n : kKeyboardBufferSize;
+  const uint32_t filled = n < asked ? n : asked;
   if (SUCCEEDED(hr)) {
     for (uint32_t i = 0; i < filled; ++i) records[i] = DeviceRecord{buffer_[i].dwOfs, buffer_[i].dwData};
   }

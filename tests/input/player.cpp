@@ -19,7 +19,7 @@ LRESULT CALLBACK PlayerWindow::Proc(HWND window, UINT message, WPARAM w, LPARAM 
     bool key =
         message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
     bool mouse = message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
-    if (key || mouse) self->seen_.push_back({message, l});
+    if (key || mouse) self->seen_.push_back({message, w, l});
     if (mouse && self->onMouseMessage) self->onMouseMessage(message, GET_X_LPARAM(l), GET_Y_LPARAM(l));
     if (message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) return 0;  // no menu mode
   }
@@ -97,14 +97,15 @@ bool PlayerWindow::GiveFocusAway() {
   return PumpUntil([this] { return GetForegroundWindow() == other_; });
 }
 
-bool PlayerWindow::SendAndWait(const INPUT& input, const std::function<bool(UINT, LPARAM)>& arrived) {
+bool PlayerWindow::SendAndWait(const INPUT& input,
+                               const std::function<bool(UINT, WPARAM, LPARAM)>& arrived) {
   Pump();
   seen_.clear();
   INPUT copy = input;
   if (SendInput(1, &copy, sizeof copy) != 1) return false;
   return PumpUntil([&] {
     for (const Seen& m : seen_)
-      if (arrived(m.message, m.lParam)) return true;
+      if (arrived(m.message, m.wParam, m.lParam)) return true;
     return false;
   });
 }
@@ -135,7 +136,7 @@ bool PlayerWindow::Key(int dik, bool up) {
   // Told apart by scan code, extended flag and transition.
   LPARAM bits = KeyBits(dik, up);
   keysDown_[dik & 0xFF] = !up;
-  return SendAndWait(KeyInput(dik, up), [&](UINT message, LPARAM l) {
+  return SendAndWait(KeyInput(dik, up), [&](UINT message, WPARAM, LPARAM l) {
     return message == (up ? WM_KEYUP : WM_KEYDOWN) &&
            (static_cast<DWORD>(l) & 0x81FF0000u) == static_cast<DWORD>(bits);
   });
@@ -148,14 +149,16 @@ bool PlayerWindow::Move(int dx, int dy) {
   to.y += dy;
   ScreenToClient(window_, &to);
   // An earlier move may still be coming: wait for the one to the new place.
-  return SendAndWait(MouseInput(MOUSEEVENTF_MOVE, dx, dy, 0), [&](UINT message, LPARAM l) {
+  return SendAndWait(MouseInput(MOUSEEVENTF_MOVE, dx, dy, 0), [&](UINT message, WPARAM, LPARAM l) {
     return message == WM_MOUSEMOVE && GET_X_LPARAM(l) == to.x && GET_Y_LPARAM(l) == to.y;
   });
 }
 
 bool PlayerWindow::Wheel(int delta) {
   return SendAndWait(MouseInput(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(delta)),
-                     [](UINT message, LPARAM) { return message == WM_MOUSEWHEEL; });
+                     [&](UINT message, WPARAM w, LPARAM) {
+                       return message == WM_MOUSEWHEEL && GET_WHEEL_DELTA_WPARAM(w) == delta;
+                     });
 }
 
 bool PlayerWindow::Button(int button, bool down) {
@@ -167,7 +170,7 @@ bool PlayerWindow::Button(int button, bool down) {
   UINT expect = kMessages[button][down];
   buttonsDown_[button] = down;
   // A quick second press arrives as the button's double click (down + 2).
-  return SendAndWait(MouseInput(kFlags[button][down], 0, 0, 0), [&](UINT message, LPARAM) {
+  return SendAndWait(MouseInput(kFlags[button][down], 0, 0, 0), [&](UINT message, WPARAM, LPARAM) {
     return message == expect || (down && message == expect + 2);
   });
 }

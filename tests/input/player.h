@@ -59,7 +59,7 @@ class PlayerWindow {
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM w, LPARAM l);
   bool Key(int dik, bool up);
   // Sends one input and runs the queue until a message it makes arrives.
-  bool SendAndWait(const INPUT& input, const std::function<bool(UINT, LPARAM)>& arrived);
+  bool SendAndWait(const INPUT& input, const std::function<bool(UINT, WPARAM, LPARAM)>& arrived);
 
   HWND window_ = nullptr;
   // What the player still holds; released when the window goes.
@@ -70,6 +70,7 @@ class PlayerWindow {
   // The input messages the windows received since the last injection.
   struct Seen {
     UINT message;
+    WPARAM wParam;
     LPARAM lParam;
   };
   std::vector<Seen> seen_;
