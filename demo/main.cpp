@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZelkCore.h"
+#include "pen_demo.h"
 #include "ZelkGraphics.h"
 
 namespace {
@@ -204,10 +205,12 @@ int RunScreen() {
   InfoMessage(F("demo: %d x %d display, pixel format 0x%x"), display->GetWidth(), display->GetHeight(),
               display->GetPixelFormat());
   display->ShowFPS(true);
+  PenDemo* pen = new PenDemo(display);  // primitives and transforms, top left
   const DWORD start = timeGetTime();
   int frame = 0;
   for (; frame < kFrames && PumpMessages(); ++frame) {
     DrawFrame(display, sprites, frame);
+    pen->Draw(g_pScreenBuffer, 8, 8, 260, 170, frame);
     display->UpdateScreen();
     display->Present();
     // About 60 frames a second, as a game paces itself.
@@ -219,6 +222,7 @@ int RunScreen() {
   printf("%d frames in %lu ms\n", frame, ms);
   const bool saved = SaveScreenshot(display, "demo-screenshot.bmp");
   printf(saved ? "wrote demo-screenshot.bmp\n" : "could not write demo-screenshot.bmp\n");
+  delete pen;
   delete package;
   g_pDisplay = nullptr;
   delete display;  // and with it every bitmap it made

@@ -92,15 +92,16 @@ iBitmapX* CDisplay::CreateRotatedBitmap(int degrees, iBitmapX* src) {
 }
 
 int CDisplay::TileDraw(int x, int y, int w, int h, iBitmapX* tile, iBitmapX* dst, bool key) {
-  if (!tile) return 0;
-  // A tile or an area of width or height 0 has nothing to repeat.
-  const zelk::TileGrid grid = zelk::MakeTileGrid(tile->GetWidth(), tile->GetHeight(), w, h);
-  if (grid.columns == 0 || grid.rows == 0) return 0;
-  iBitmapX* area = CreateBitmap(w, h, false);
+  PixelSpan d;
+  if (!tile || !zelk::PixelSpanOf(dst, &d)) return 0;
+  const zelk::TileLayout t =
+      zelk::MakeTileLayout(tile->GetWidth(), tile->GetHeight(), x, y, w, h, d.width, d.height);
+  if (t.Empty()) return 0;
+  iBitmapX* area = CreateBitmap(t.windowWidth, t.windowHeight, false);
   if (!area) return 0;
-  for (int64_t i = 0; i < grid.columns; ++i)
-    for (int64_t j = 0; j < grid.rows; ++j) BltMMX(grid.X(i), grid.Y(j), tile, area, false);
-  BltMMX(x, y, area, dst, key);
+  for (int32_t i = t.firstColumn; i < t.endColumn; ++i)
+    for (int32_t j = t.firstRow; j < t.endRow; ++j) BltMMX(t.X(i), t.Y(j), tile, area, false);
+  BltMMX((int32_t)((int64_t)x + t.windowLeft), (int32_t)((int64_t)y + t.windowTop), area, dst, key);
   RemoveBitmap(area);
   return 0;
 }

@@ -20,9 +20,21 @@ IndexRange VisibleRange(int64_t origin, int64_t count, int64_t extent) {
   return IndexRange{(int32_t)first, (int32_t)end};
 }
 
-TileGrid MakeTileGrid(int32_t tw, int32_t th, int32_t w, int32_t h) {
-  if (tw <= 0 || th <= 0 || w <= 0 || h <= 0) return TileGrid{0, 0, tw, th};
-  return TileGrid{(int64_t)(w / tw) + 1, (int64_t)(h / th) + 1, tw, th};
+TileLayout MakeTileLayout(int32_t tw, int32_t th, int32_t x, int32_t y, int32_t w, int32_t h,
+                          int32_t dstWidth, int32_t dstHeight) {
+  TileLayout t{0, 0, 0, 0, tw, th, 0, 0, 0, 0};
+  if (tw <= 0 || th <= 0 || w <= 0 || h <= 0) return t;
+  const IndexRange cols = VisibleRange(x, w, dstWidth), rows = VisibleRange(y, h, dstHeight);
+  if (cols.first >= cols.end || rows.first >= rows.end) return t;
+  t.windowLeft = cols.first;
+  t.windowTop = rows.first;
+  t.windowWidth = cols.end - cols.first;
+  t.windowHeight = rows.end - rows.first;
+  t.firstColumn = cols.first / tw;
+  t.endColumn = (cols.end - 1) / tw + 1;
+  t.firstRow = rows.first / th;
+  t.endRow = (rows.end - 1) / th + 1;
+  return t;
 }
 
 }  // namespace zelk

@@ -35,21 +35,28 @@ struct IndexRange {
 };
 IndexRange VisibleRange(int64_t origin, int64_t count, int64_t extent);
 
-// The copies of a tile of tw x th pixels that cover a w x h area from its
-// top-left corner: columns i = 0 .. w / tw and rows j = 0 .. h / th, both
-// ends included (the last copies run over the area's edge and are clipped
-// by the blit). A tile or an area of width or height 0 or less has no
-// copies, where the counts would divide by zero.
-struct TileGrid {
-  int64_t columns;  // 0 when there is nothing to tile
-  int64_t rows;
-  int32_t tileWidth;
-  int32_t tileHeight;
+// A w x h area at (x, y) covered by copies of a tw x th tile from its
+// top-left corner, copy (i, j) at (tw x i, th x j) of the area, the last
+// ones cut at its edges. Only the window of the area that lands inside a
+// dstW x dstH bitmap is built: the same pixels show, and an area far larger
+// than the screen costs no more than the screen. A tile or an area of width
+// or height 0 or less has no copies (where the tile counts would divide by
+// zero), and neither has an area wholly outside the bitmap.
+struct TileLayout {
+  int32_t windowLeft, windowTop;  // in the area, >= 0
+  int32_t windowWidth, windowHeight;
+  int32_t tileWidth, tileHeight;
+  int32_t firstColumn, endColumn;  // the copies that touch the window
+  int32_t firstRow, endRow;
 
-  int32_t X(int64_t i) const { return (int32_t)(tileWidth * i); }  // <= w: no overflow
-  int32_t Y(int64_t j) const { return (int32_t)(tileHeight * j); }
+  bool Empty() const { return windowWidth <= 0 || windowHeight <= 0; }
+  // Where copy (i, j) goes in the window; left of or above it for the first
+  // copies, which the blit clips. tw x i lies inside the window: no overflow.
+  int32_t X(int32_t i) const { return tileWidth * i - windowLeft; }
+  int32_t Y(int32_t j) const { return tileHeight * j - windowTop; }
 };
-TileGrid MakeTileGrid(int32_t tw, int32_t th, int32_t w, int32_t h);
+TileLayout MakeTileLayout(int32_t tw, int32_t th, int32_t x, int32_t y, int32_t w, int32_t h,
+                          int32_t dstWidth, int32_t dstHeight);
 
 // The first `width` elements of each of `height` rows of src, left-right
 // mirrored into dst. Each plane steps by its own pitch (in elements); the

@@ -1,12 +1,10 @@
 // Helpers of the ABI tests: the vtable slot of a virtual operation, read
-// from its member pointer, and a compile-time check of its exact type.
+// from its member pointer, with a compile-time check of its exact type.
 #ifndef ZELK_TESTS_ABI_ABI_PROBE_H
 #define ZELK_TESTS_ABI_ABI_PROBE_H
 
 #include <stddef.h>
 #include <string.h>
-
-#include <type_traits>
 
 namespace zelk::abi {
 
@@ -24,14 +22,6 @@ int SlotOf(MemberPointer member) {
   return static_cast<int>((raw[0] - 1) / static_cast<ptrdiff_t>(sizeof(void*))) - 1;
 }
 
-// Compiles only when the member has exactly the type Expected (name, result,
-// argument types and order, const-ness).
-template <typename Expected, typename Actual>
-constexpr Actual Exactly(Actual member) {
-  static_assert(std::is_same<Expected, Actual>::value, "operation's type differs");
-  return member;
-}
-
 struct SlotRow {
   int expected;
   const char* name;
@@ -40,8 +30,10 @@ struct SlotRow {
 
 }  // namespace zelk::abi
 
-// One row of a slot table: slot n holds `result name args` of class cls.
+// One row of a slot table: slot n holds `result name args` of class cls. The
+// cast compiles only when cls declares name with exactly that type (result,
+// argument types and order, const-ness), and picks that one overload.
 #define ZELK_SLOT(cls, n, result, name, args) \
-  { n, #name, ::zelk::abi::SlotOf(::zelk::abi::Exactly<result(cls::*) args>(&cls::name)) }
+  { n, #name, ::zelk::abi::SlotOf(static_cast<result(cls::*) args>(&cls::name)) }
 
 #endif

@@ -3,14 +3,13 @@
 // special members of the exported interfaces and records. The names are
 // the Itanium manglings of the declared signatures, written out by hand, so
 // a changed argument type shows as a missing export.
-#include <gtest/gtest.h>
+// Zelk.h first: the networking header brings in WinSock 2 before windows.h.
+#include "Zelk.h"
 
-#include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "Zelk.h"
 
 namespace {
 
@@ -121,6 +120,33 @@ TEST(Exports, DisplayGlobalsAndFunctions) {
   ExpectExports(SpecialMembers("8iBitmapX"));
 }
 
+TEST(Exports, KeyboardAndMouse) {
+  ExpectExports({
+      ZELK_DATA(g_pKeyboard),
+      ZELK_FN("_Z14CreateKeyboardP11HINSTANCE__P6HWND__", iKeyboard* (*)(HINSTANCE, HWND), CreateKeyboard),
+      ZELK_FN("_Z11GetKeyboardv", iKeyboard* (*)(), GetKeyboard),
+      ZELK_DATA(g_pMouse),
+      ZELK_FN("_Z11CreateMouseP11HINSTANCE__P6HWND__", iMouse* (*)(HINSTANCE, HWND), CreateMouse),
+      ZELK_FN("_Z8GetMousev", iMouse* (*)(), GetMouse),
+      ZELK_MEMBER("_ZN11tagMouseKeyaSERKS_"),
+  });
+  ExpectExports(SpecialMembers("9iKeyboard"));
+  ExpectExports(SpecialMembers("6iMouse"));
+}
+
+TEST(Exports, Networking) {
+  ExpectExports({
+      ZELK_FN("_Z9CreateNetv", iNet* (*)(), CreateNet),
+      ZELK_FN("_Z15CreateClientNetv", iNet* (*)(), CreateClientNet),
+      ZELK_FN("_Z15CreateServerNetv", iNet* (*)(), CreateServerNet),
+      ZELK_FN("_Z13InitWinSocketv", long (*)(), InitWinSocket),
+      ZELK_FN("_Z16ReleaseWinSocketv", long (*)(), ReleaseWinSocket),
+      ZELK_FN("_Z16GetLocalIPNumberv", long (*)(), GetLocalIPNumber),
+      ZELK_FN("_Z10GetLocalIPl", char* (*)(long), GetLocalIP),
+  });
+  ExpectExports(SpecialMembers("4iNet"));
+}
+
 // The game reads and writes the globals through the same cells the library
 // uses.
 TEST(Exports, GlobalsAreSharedWithTheLibrary) {
@@ -128,6 +154,16 @@ TEST(Exports, GlobalsAreSharedWithTheLibrary) {
   g_pDisplay = reinterpret_cast<iDisplay*>(0x1234);
   EXPECT_EQ(g_pDisplay, GetGraphics());
   g_pDisplay = before;
+
+  iKeyboard* keyboard = g_pKeyboard;
+  g_pKeyboard = reinterpret_cast<iKeyboard*>(0x5678);
+  EXPECT_EQ(g_pKeyboard, GetKeyboard());
+  g_pKeyboard = keyboard;
+
+  iMouse* mouse = g_pMouse;
+  g_pMouse = reinterpret_cast<iMouse*>(0x9ABC);
+  EXPECT_EQ(g_pMouse, GetMouse());
+  g_pMouse = mouse;
 }
 
 }  // namespace

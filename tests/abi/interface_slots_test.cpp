@@ -4,6 +4,7 @@
 // A row that does not compile names an operation whose type changed.
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 #include "Zelk.h"
@@ -25,6 +26,9 @@ struct CBitmapEnd : CBitmapX { virtual void End(); };
 struct AnimationEnd : CAnimation { virtual void End(); };
 struct DisplayEnd : iDisplay { virtual void End(); };
 struct CDisplayEnd : CDisplay { virtual void End(); };
+struct KeyboardEnd : iKeyboard { virtual void End(); };
+struct MouseEnd : iMouse { virtual void End(); };
+struct NetEnd : iNet { virtual void End(); };
 
 void ExpectSlots(const std::vector<SlotRow>& rows, int first) {
   int next = first;
@@ -298,5 +302,118 @@ TEST(InterfaceSlots, BlitWorkersAreNotVirtual) {
   EXPECT_EQ(-1, SlotOf(&CDisplay::BltAddMMXNoClip));
   EXPECT_EQ(-1, SlotOf(&CDisplay::BltSubMMXNoClip));
 }
+
+TEST(InterfaceSlots, Keyboard) {
+  ExpectSlots({
+      ZELK_SLOT(iKeyboard, 1, bool, Create, (HINSTANCE, HWND)),
+      ZELK_SLOT(iKeyboard, 2, void, Update, ()),
+      ZELK_SLOT(iKeyboard, 3, BYTE, GetKey, ()),
+      ZELK_SLOT(iKeyboard, 4, void, SetKey, (BYTE)),
+      ZELK_SLOT(iKeyboard, 5, BYTE, GetKeyValue, (int)),
+      ZELK_SLOT(iKeyboard, 6, int, GetEventCount, ()),
+      ZELK_SLOT(iKeyboard, 7, bool, IsKeyDown, (int)),
+      ZELK_SLOT(iKeyboard, 8, IDirectInputDevice8A*, GetDevice, ()),
+  }, 1);
+  EXPECT_EQ(9, SlotOf(&KeyboardEnd::End));
+  EXPECT_EQ(sizeof(void*), sizeof(iKeyboard));
+}
+
+TEST(InterfaceSlots, Mouse) {
+  ExpectSlots({
+      ZELK_SLOT(iMouse, 1, bool, Create, (HINSTANCE, HWND)),
+      ZELK_SLOT(iMouse, 2, void, Update, ()),
+      ZELK_SLOT(iMouse, 3, int, GetX, ()),
+      ZELK_SLOT(iMouse, 4, int, GetY, ()),
+      ZELK_SLOT(iMouse, 5, int, GetCursorX, ()),
+      ZELK_SLOT(iMouse, 6, int, GetCursorY, ()),
+      ZELK_SLOT(iMouse, 7, long, GetDeltaX, ()),
+      ZELK_SLOT(iMouse, 8, long, GetDeltaY, ()),
+      ZELK_SLOT(iMouse, 9, long, GetDeltaZ, ()),
+      ZELK_SLOT(iMouse, 10, BYTE, IsLeftButtonDown, ()),
+      ZELK_SLOT(iMouse, 11, BYTE, IsRightButtonDown, ()),
+      ZELK_SLOT(iMouse, 12, BYTE, IsMiddleButtonDown, ()),
+      ZELK_SLOT(iMouse, 13, void, SetMouseKey, (int)),
+      ZELK_SLOT(iMouse, 14, void, GetMouseKey, (tagMouseKey*)),
+      ZELK_SLOT(iMouse, 15, int, GetMouseKeyCode, ()),
+      ZELK_SLOT(iMouse, 16, bool, IsMessageMode, ()),
+      ZELK_SLOT(iMouse, 17, void, SetMessageMode, (bool)),
+      ZELK_SLOT(iMouse, 18, IDirectInputDevice8A*, GetDevice, ()),
+      // The two overloads in this order: without, then with a position.
+      ZELK_SLOT(iMouse, 19, bool, OnMouseMessage, (UINT)),
+      ZELK_SLOT(iMouse, 20, bool, OnMouseMessage, (UINT, int, int)),
+      ZELK_SLOT(iMouse, 21, void, AddMouseKey, (int, int, int)),
+  }, 1);
+  EXPECT_EQ(22, SlotOf(&MouseEnd::End));
+  EXPECT_EQ(sizeof(void*), sizeof(iMouse));
+}
+
+TEST(InterfaceSlots, Net) {
+  ExpectSlots({
+      ZELK_SLOT(iNet, 1, long, Create, (const char*, long, long)),
+      ZELK_SLOT(iNet, 2, long, Connect, ()),
+      ZELK_SLOT(iNet, 3, long, Listen, ()),
+      ZELK_SLOT(iNet, 4, long, Accept, (iNet*)),
+      ZELK_SLOT(iNet, 5, long, Close, ()),
+      ZELK_SLOT(iNet, 6, long, Send, (const char*, long)),
+      ZELK_SLOT(iNet, 7, long, Recv, (char*, long)),
+      ZELK_SLOT(iNet, 8, long, GetReceivableSize, (unsigned long*)),
+      ZELK_SLOT(iNet, 9, NetReceiveQueue*, GetReceiveQueue, ()),
+      ZELK_SLOT(iNet, 10, long, GetClientNumber, ()),
+      ZELK_SLOT(iNet, 11, NetClientList*, GetClientList, ()),
+      ZELK_SLOT(iNet, 12, bool, IsClosed, ()),
+      ZELK_SLOT(iNet, 13, void, SetClosed, (bool)),
+      ZELK_SLOT(iNet, 14, bool, IsConnectFailed, ()),
+      ZELK_SLOT(iNet, 15, void, SetConnectFailed, (bool)),
+      ZELK_SLOT(iNet, 16, bool, IsConnected, ()),
+      ZELK_SLOT(iNet, 17, void, SetConnected, (bool)),
+      ZELK_SLOT(iNet, 18, bool, GetUserFlag, ()),
+      ZELK_SLOT(iNet, 19, void, SetUserFlag, (bool)),
+      ZELK_SLOT(iNet, 20, char*, GetAddress, ()),
+      ZELK_SLOT(iNet, 21, long, GetType, ()),
+      ZELK_SLOT(iNet, 22, long, GetPort, ()),
+      ZELK_SLOT(iNet, 23, SOCKET, GetSocket, ()),
+      ZELK_SLOT(iNet, 24, HANDLE*, GetEvents, ()),
+      ZELK_SLOT(iNet, 25, HANDLE, GetEvent, (long)),
+      ZELK_SLOT(iNet, 26, void, SetAcceptCallback, (NetEventCallback)),
+      ZELK_SLOT(iNet, 27, void, SetConnectCallback, (NetEventCallback)),
+      ZELK_SLOT(iNet, 28, void, SetReadCallback, (NetEventCallback)),
+      ZELK_SLOT(iNet, 29, void, SetWriteCallback, (NetEventCallback)),
+      ZELK_SLOT(iNet, 30, void, SetCloseCallback, (NetEventCallback)),
+      ZELK_SLOT(iNet, 31, NetEventCallback, GetAcceptCallback, ()),
+      ZELK_SLOT(iNet, 32, NetEventCallback, GetConnectCallback, ()),
+      ZELK_SLOT(iNet, 33, NetEventCallback, GetReadCallback, ()),
+      ZELK_SLOT(iNet, 34, NetEventCallback, GetWriteCallback, ()),
+      ZELK_SLOT(iNet, 35, NetEventCallback, GetCloseCallback, ()),
+      ZELK_SLOT(iNet, 36, void, SetNetPackageDecoder, (NetPackageDecoderFunc)),
+      ZELK_SLOT(iNet, 37, void, SetNetPackageEncoder, (NetPackageEncoderFunc)),
+      ZELK_SLOT(iNet, 38, void, SetGetDefaultLength, (GetDefaultLengthFunc)),
+      ZELK_SLOT(iNet, 39, void, SetGetDecoderLength, (GetDecoderLengthFunc)),
+      ZELK_SLOT(iNet, 40, void, SetGetEncoderLength, (GetEncoderLengthFunc)),
+      ZELK_SLOT(iNet, 41, long, OnAccept, (iNet*, long)),
+      ZELK_SLOT(iNet, 42, long, OnConnect, (iNet*, long)),
+      ZELK_SLOT(iNet, 43, long, OnRead, (iNet*, long)),
+      ZELK_SLOT(iNet, 44, long, OnWrite, (iNet*, long)),
+      ZELK_SLOT(iNet, 45, long, OnClose, (iNet*, long)),
+      ZELK_SLOT(iNet, 46, long, LoadNetPackageCoder, (const char*)),
+      ZELK_SLOT(iNet, 47, long, SendPackage, (const char*, long)),
+      ZELK_SLOT(iNet, 48, long, GetPackageLength, (long*)),
+      ZELK_SLOT(iNet, 49, long, GetDecodedLength, ()),
+      ZELK_SLOT(iNet, 50, long, ReceivePackage, (char*, int*)),
+  }, 1);
+  EXPECT_EQ(51, SlotOf(&NetEnd::End));
+  EXPECT_EQ(sizeof(void*), sizeof(iNet));
+}
+
+// The game's callback and the plug-in's five functions: plain C-convention
+// functions on 32-bit signed values.
+static_assert(std::is_same<NetEventCallback, long(__cdecl*)(iNet*, long)>::value, "NetEventCallback");
+static_assert(std::is_same<NetPackageDecoderFunc, int(__cdecl*)(const char*, int, char*, int*)>::value,
+              "NetPackageDecoder");
+static_assert(std::is_same<NetPackageEncoderFunc, int(__cdecl*)(const char*, int, char*, int*)>::value,
+              "NetPackageEncoder");
+static_assert(std::is_same<GetDefaultLengthFunc, int(__cdecl*)()>::value, "GetDefaultLength");
+static_assert(std::is_same<GetDecoderLengthFunc, int(__cdecl*)(const char*, int)>::value, "GetDecoderLength");
+static_assert(std::is_same<GetEncoderLengthFunc, int(__cdecl*)(const char*, int)>::value, "GetEncoderLength");
+static_assert(sizeof(long) == 4 && sizeof(int) == 4, "32-bit signed lengths and results");
 
 }  // namespace

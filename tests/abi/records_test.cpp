@@ -53,6 +53,27 @@ static_assert(offsetof(tagAnimationFrame, offsetX) == 4, "tagAnimationFrame layo
 static_assert(offsetof(tagAnimationFrame, offsetY) == 8, "tagAnimationFrame layout");
 static_assert(sizeof(tagAnimationFrame) == 12, "tagAnimationFrame layout");
 
+// A mouse event: x, y and the event code.
+static_assert(offsetof(tagMouseKey, x) == 0 && offsetof(tagMouseKey, y) == 4 &&
+                  offsetof(tagMouseKey, key) == 8 && sizeof(tagMouseKey) == 12,
+              "tagMouseKey layout");
+
+// The packet head on the wire: the marker byte, then the signed 32-bit
+// payload length at offset 1, 5 bytes with no padding; the payload follows.
+static_assert(offsetof(tagNetPackageHead, marker) == 0 && offsetof(tagNetPackageHead, length) == 1 &&
+                  sizeof(tagNetPackageHead) == 5,
+              "tagNetPackageHead layout");
+static_assert(offsetof(NetPackage, head) == 0 && offsetof(NetPackage, payload) == 5, "NetPackage layout");
+static_assert(NET_PACKAGE_MARKER == 0xA0 && NET_PACKAGE_HEAD_SIZE == 5, "packet head");
+
+// The mouse event codes (code 1 is not used).
+static_assert(MOUSEKEY_NONE == 0 && MOUSEKEY_LBUTTONDOWN == 2 && MOUSEKEY_LBUTTONUP == 3 &&
+                  MOUSEKEY_RBUTTONDOWN == 4 && MOUSEKEY_RBUTTONUP == 5 && MOUSEKEY_LBUTTONDBLCLK == 6 &&
+                  MOUSEKEY_RBUTTONDBLCLK == 7 && MOUSEKEY_MBUTTONDOWN == 8 && MOUSEKEY_MBUTTONUP == 9 &&
+                  MOUSEKEY_MBUTTONDBLCLK == 10,
+              "mouse event codes");
+static_assert(KEY_RELEASE_OFFSET == 128, "key release offset");
+
 // The platform records the display hands out or takes: the driver caps of
 // 380 bytes and the gamma ramp of 3 x 256 16-bit entries, red first.
 static_assert(sizeof(DDCAPS) == 380, "DDCAPS as the display keeps it");
@@ -97,6 +118,16 @@ TEST(RecordAssignment, FontCopiesTheWholeRecord) {
   tagFont& result = (to = from);
   EXPECT_EQ(&to, &result);
   EXPECT_EQ(0, memcmp(&from, &to, offsetof(tagFont, colour2) + 2));
+}
+
+TEST(RecordAssignment, MouseKeyCopiesItsThreeFields) {
+  tagMouseKey from{-5, 70000, MOUSEKEY_MBUTTONDBLCLK};
+  tagMouseKey to{0, 0, 0};
+  tagMouseKey& result = (to = from);
+  EXPECT_EQ(&to, &result);
+  EXPECT_EQ(-5, to.x);
+  EXPECT_EQ(70000, to.y);
+  EXPECT_EQ(MOUSEKEY_MBUTTONDBLCLK, to.key);
 }
 
 TEST(RecordAssignment, PaletteCopiesAll516Bytes) {

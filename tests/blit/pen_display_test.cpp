@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits.h>
+#include <string.h>
 
 #include <map>
 #include <string>
@@ -335,6 +336,146 @@ TEST_P(Pen, DrawsRefuseBitmapsWithoutPixels) {
   EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(indexed->GetBuffer()),
                                  static_cast<uint8_t*>(indexed->GetBuffer()) + 16),
             std::vector<uint8_t>(16, 7));
+}
+
+// ---- tiled draw and the new bitmaps ---------------------------------------------
+
+TEST_P(Pen, TileDrawRepeatsFromTheAreaCorner) {
+  CBitmapX* tile = Lettered(display_, 3, 3);  // abc / def / ghi
+  CBitmapX* b = Canvas(10, 7);
+  const size_t owned = display_.OwnedBitmaps().size();
+  EXPECT_EQ(display_.TileDraw(1, 1, 7, 5, tile, b, false), 0);
+  EXPECT_EQ(display_.OwnedBitmaps().size(), owned);  // the work area is given back
+  // three copies across (the last cut to one column), two down (the last cut
+  // to two rows)
+  EXPECT_EQ(Picture(b, Letters()),
+            Rows({"............", ".abcabca....", ".defdefd....", ".ghighig....",
+                  ".abcabca....", ".defdefd....", "............"}));
+  b = Canvas(4, 3);  // the area clipped by dst
+  EXPECT_EQ(display_.TileDraw(-2, -1, 7, 5, tile, b, false), 0);
+  EXPECT_EQ(Picture(b, Letters()), "fdef|ighi|cabc|");
+  // an area of 2^31 - 1 square: only what lands in dst is built
+  b = Canvas(4, 3);
+  EXPECT_EQ(display_.TileDraw(0, 0, INT_MAX, INT_MAX, tile, b, false), 0);
+  EXPECT_EQ(Picture(b, Letters()), "abca|defd|ghig|");
+  EXPECT_EQ(display_.OwnedBitmaps().size(), owned + 2);  // the two canvases
+}
+
+TEST_P(Pen, TileDrawKeyAndEmptySizes) {
+  std::vector<uint16_t> px;
+  for (int i = 0; i < 9; ++i) px.push_back(i == 4 ? 0 : (uint16_t)(0x0100 + i));  // 'e' is 0
+  CBitmapX* tile = MakeBitmap16(display_, 3, 3, px);
+  CBitmapX* b = Canvas(4, 3);
+  EXPECT_EQ(display_.TileDraw(0, 0, 4, 3, tile, b, true), 0);
+  EXPECT_EQ(Picture(b, Letters()), "abca|d.fd|ghig|");
+  b = Canvas(4, 3);
+  EXPECT_EQ(display_.TileDraw(0, 0, 4, 3, tile, b, false), 0);
+  EXPECT_EQ(Picture(b, Letters()), "abca|d0fd|ghig|");
+  // a tile or an area of width or height 0 draws nothing (and divides by nothing)
+  CBitmapX* flat = MakeBitmap16(display_, 3, 0, {});
+  CBitmapX* thin = MakeBitmap16(display_, 0, 3, {});
+  b = Canvas(4, 3);
+  const size_t owned = display_.OwnedBitmaps().size();
+  EXPECT_EQ(display_.TileDraw(0, 0, 4, 3, flat, b, false), 0);
+  EXPECT_EQ(display_.TileDraw(0, 0, 4, 3, thin, b, false), 0);
+  EXPECT_EQ(display_.TileDraw(0, 0, 0, 3, tile, b, false), 0);
+  EXPECT_EQ(display_.TileDraw(0, 0, 4, -1, tile, b, false), 0);
+  EXPECT_EQ(display_.TileDraw(0, 0, 4, 3, nullptr, b, false), 0);
+  EXPECT_EQ(Picture(b), "....|....|....|");
+  EXPECT_EQ(display_.OwnedBitmaps().size(), owned);
+}
+
+TEST_P(Pen, ScaledBitmapKeepsItsLastRowAndColumnClear) {
+  CBitmapX* src = Lettered(display_, 4, 4);
+  iBitmapX* s = display_.CreateScaledBitmap(8, 8, src);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(display_.OwnedBitmaps().back(), s);
+  EXPECT_EQ(s->GetWidth(), 8);
+  EXPECT_EQ(s->GetHeight(), 8);
+  EXPECT_EQ(s->GetFormat(), BFMT_BUFFER16);
+  EXPECT_FALSE(s->HasAlpha());
+  EXPECT_EQ(Picture(s, Letters()),
+            Rows({"abbccdd0", "effgghh0", "effgghh0", "ijjkkll0", "ijjkkll0", "mnnoopp0",
+                  "mnnoopp0", "00000000"}));
+  iBitmapX* thin = display_.CreateScaledBitmap(1, 5, src);
+  ASSERT_NE(thin, nullptr);
+  EXPECT_EQ(thin->GetWidth(), 1);
+  EXPECT_EQ(Stored16(thin), std::vector<uint16_t>(4 * 5, 0));
+  const size_t owned = display_.OwnedBitmaps().size();
+  EXPECT_EQ(display_.CreateScaledBitmap(0, 5, src), nullptr);
+  EXPECT_EQ(display_.CreateScaledBitmap(5, -1, src), nullptr);
+  EXPECT_EQ(display_.CreateScaledBitmap(5, 5, nullptr), nullptr);
+  EXPECT_EQ(display_.OwnedBitmaps().size(), owned);
+}
+
+TEST_P(Pen, RotatedBitmapHasTheMarginsAndTheDoubledRow) {
+  CBitmapX* src = Lettered(display_, 4, 4);
+  iBitmapX* r = display_.CreateRotatedBitmap(0, src);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(display_.OwnedBitmaps().back(), r);
+  EXPECT_EQ(r->GetWidth(), 7);
+  EXPECT_EQ(r->GetHeight(), 6);
+  EXPECT_EQ(r->GetFormat(), BFMT_BUFFER16);
+  EXPECT_EQ(Picture(r, Letters()),
+            Rows({"00000000", "0abcd000", "0efgh000", "0ijkl000", "0mnop000", "0mnop000"}));
+  r = display_.CreateRotatedBitmap(90, src);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Picture(r, Letters()),
+            Rows({"00000000", "00dhlpp0", "00cgkoo0", "00bfjnn0", "00aeimm0", "00aeim00"}));
+  tagPalette palette{};
+  CBitmapX* indexed = MakeBitmap8(display_, 4, 4, std::vector<uint8_t>(16, 7), &palette);
+  const size_t owned = display_.OwnedBitmaps().size();
+  EXPECT_EQ(display_.CreateRotatedBitmap(45, indexed), nullptr);
+  EXPECT_EQ(display_.CreateRotatedBitmap(45, nullptr), nullptr);
+  EXPECT_EQ(display_.OwnedBitmaps().size(), owned);
+}
+
+TEST_P(Pen, MirrorAndFlipWholeRows) {
+  CBitmapX* abc = MakeBitmap16(display_, 3, 1, {0x0100, 0x0101, 0x0102});
+  iBitmapX* m = display_.CreateMirroredBitmap(abc);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(display_.OwnedBitmaps().back(), m);
+  EXPECT_EQ(Picture(m, Letters()), "cba0|");
+  CBitmapX* column = MakeBitmap16(display_, 1, 3, {0x0100, 0x0101, 0x0102});
+  iBitmapX* f = display_.CreateFlippedBitmap(column);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(Picture(f, Letters()), "c000|b000|a000|");
+  // width 6, pitch 8, pads holding 0x0F0F: rows whole and unshifted, pads 0
+  CBitmapX* wide = Lettered(display_, 6, 2, 0x0F0F);
+  m = display_.CreateMirroredBitmap(wide);
+  f = display_.CreateFlippedBitmap(wide);
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(Picture(m, Letters()), "fedcba00|lkjihg00|");
+  EXPECT_EQ(Picture(f, Letters()), "ghijkl00|abcdef00|");
+  for (iBitmapX* b : {m, f}) {
+    EXPECT_FALSE(b->HasAlpha());
+    EXPECT_EQ(b->GetFormat(), BFMT_BUFFER16);
+    EXPECT_EQ(b->GetAlphaBuffer(), nullptr);
+  }
+}
+
+TEST_P(Pen, MirrorAndFlipCarryTheAlphaPlane) {
+  CBitmapX* src = MakeBitmap16(display_, 3, 2, {1, 2, 3, 4, 5, 6}, 0, true);
+  const BYTE plane[8] = {10, 11, 12, 0, 20, 21, 22, 0};  // pitch 4
+  memcpy(src->GetAlphaBuffer(), plane, 8);
+  iBitmapX* m = display_.CreateMirroredBitmap(src);
+  iBitmapX* f = display_.CreateFlippedBitmap(src);
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(f, nullptr);
+  const BYTE mirrored[8] = {12, 11, 10, 0, 22, 21, 20, 0};
+  const BYTE flipped[8] = {20, 21, 22, 0, 10, 11, 12, 0};
+  for (auto c : {std::pair{m, mirrored}, {f, flipped}}) {
+    EXPECT_TRUE(c.first->HasAlpha());
+    EXPECT_EQ(c.first->GetFormat(), BFMT_BUFFER16_ALPHA);
+    ASSERT_NE(c.first->GetAlphaBuffer(), nullptr);
+    EXPECT_EQ(std::vector<BYTE>(c.first->GetAlphaBuffer(), c.first->GetAlphaBuffer() + 8),
+              std::vector<BYTE>(c.second, c.second + 8));
+  }
+  EXPECT_EQ(Stored16(m), (std::vector<uint16_t>{3, 2, 1, 0, 6, 5, 4, 0}));
+  EXPECT_EQ(Stored16(f), (std::vector<uint16_t>{4, 5, 6, 0, 1, 2, 3, 0}));
+  EXPECT_EQ(display_.CreateMirroredBitmap(nullptr), nullptr);
+  EXPECT_EQ(display_.CreateFlippedBitmap(nullptr), nullptr);
 }
 
 }  // namespace

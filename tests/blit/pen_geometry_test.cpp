@@ -281,27 +281,61 @@ TEST(VisibleRange, PartOfTheAreaInsideTheBitmap) {
 
 // ---- tiles -------------------------------------------------------------------
 
-TEST(TileGrid, CopiesCoverTheAreaFromItsCorner) {
-  const TileGrid g = MakeTileGrid(3, 3, 7, 5);  // 7 / 3 + 1 = 3 across, 5 / 3 + 1 = 2 down
-  EXPECT_EQ(g.columns, 3);
-  EXPECT_EQ(g.rows, 2);
-  EXPECT_EQ(g.X(0), 0);
-  EXPECT_EQ(g.X(1), 3);
-  EXPECT_EQ(g.X(2), 6);
-  EXPECT_EQ(g.Y(1), 3);
-  // an exact fit still has the copy at the far edge, which the blit clips away
-  const TileGrid exact = MakeTileGrid(3, 3, 6, 3);
-  EXPECT_EQ(exact.columns, 3);
-  EXPECT_EQ(exact.rows, 2);
+TEST(TileLayout, CopiesCoverTheAreaFromItsCorner) {
+  // 3 x 3 over 7 x 5 at (1, 1) on 10 x 7: all of it shows; copies at
+  // x = 0, 3, 6 (7 / 3 + 1 = 3 across) and y = 0, 3 (5 / 3 + 1 = 2 down)
+  const TileLayout t = MakeTileLayout(3, 3, 1, 1, 7, 5, 10, 7);
+  EXPECT_EQ(t.windowLeft, 0);
+  EXPECT_EQ(t.windowTop, 0);
+  EXPECT_EQ(t.windowWidth, 7);
+  EXPECT_EQ(t.windowHeight, 5);
+  EXPECT_EQ(t.firstColumn, 0);
+  EXPECT_EQ(t.endColumn, 3);
+  EXPECT_EQ(t.firstRow, 0);
+  EXPECT_EQ(t.endRow, 2);
+  EXPECT_EQ(t.X(2), 6);
+  EXPECT_EQ(t.Y(1), 3);
+  // an exact fit: the copy the counts give at the far edge (x = 6) would
+  // draw nothing, and is not made
+  const TileLayout exact = MakeTileLayout(3, 3, 0, 0, 6, 3, 10, 10);
+  EXPECT_EQ(exact.endColumn, 2);
+  EXPECT_EQ(exact.endRow, 1);
 }
 
-TEST(TileGrid, EmptyTileOrAreaHasNoCopies) {
-  EXPECT_EQ(MakeTileGrid(0, 3, 7, 5).columns, 0);
-  EXPECT_EQ(MakeTileGrid(3, 0, 7, 5).columns, 0);
-  EXPECT_EQ(MakeTileGrid(-2, 3, 7, 5).columns, 0);
-  EXPECT_EQ(MakeTileGrid(3, 3, 0, 5).columns, 0);
-  EXPECT_EQ(MakeTileGrid(3, 3, 7, -1).columns, 0);
-  EXPECT_EQ(MakeTileGrid(1, 1, INT32_MAX, 1).columns, (int64_t)INT32_MAX + 1);
+TEST(TileLayout, OnlyTheWindowInsideTheBitmap) {
+  // the same area at (-2, -1) on 4 x 3: area columns 2..5 and rows 1..3
+  // show; copies 0 and 1 across (at -2 and 1 in the window), 0 and 1 down
+  const TileLayout t = MakeTileLayout(3, 3, -2, -1, 7, 5, 4, 3);
+  EXPECT_EQ(t.windowLeft, 2);
+  EXPECT_EQ(t.windowTop, 1);
+  EXPECT_EQ(t.windowWidth, 4);
+  EXPECT_EQ(t.windowHeight, 3);
+  EXPECT_EQ(t.firstColumn, 0);
+  EXPECT_EQ(t.endColumn, 2);
+  EXPECT_EQ(t.X(0), -2);
+  EXPECT_EQ(t.X(1), 1);
+  EXPECT_EQ(t.firstRow, 0);
+  EXPECT_EQ(t.endRow, 2);
+  EXPECT_EQ(t.Y(0), -1);
+  EXPECT_EQ(t.Y(1), 2);
+  // an area of 2^31 - 1 square over a screen builds the screen's part only
+  const TileLayout huge = MakeTileLayout(1, 1, -5, 0, INT32_MAX, INT32_MAX, 640, 480);
+  EXPECT_EQ(huge.windowLeft, 5);
+  EXPECT_EQ(huge.windowWidth, 640);
+  EXPECT_EQ(huge.windowHeight, 480);
+  EXPECT_EQ(huge.firstColumn, 5);
+  EXPECT_EQ(huge.endColumn, 645);
+}
+
+TEST(TileLayout, EmptyTileOrAreaHasNoCopies) {
+  EXPECT_TRUE(MakeTileLayout(0, 3, 0, 0, 7, 5, 10, 10).Empty());
+  EXPECT_TRUE(MakeTileLayout(3, 0, 0, 0, 7, 5, 10, 10).Empty());
+  EXPECT_TRUE(MakeTileLayout(-2, 3, 0, 0, 7, 5, 10, 10).Empty());
+  EXPECT_TRUE(MakeTileLayout(3, 3, 0, 0, 0, 5, 10, 10).Empty());
+  EXPECT_TRUE(MakeTileLayout(3, 3, 0, 0, 7, -1, 10, 10).Empty());
+  EXPECT_TRUE(MakeTileLayout(3, 3, 10, 0, 7, 5, 10, 10).Empty());  // right of the bitmap
+  EXPECT_TRUE(MakeTileLayout(3, 3, -7, 0, 7, 5, 10, 10).Empty());  // left of it
+  EXPECT_TRUE(MakeTileLayout(3, 3, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, 10, 10).Empty());
 }
 
 // ---- mirror and flip ---------------------------------------------------------

@@ -11,21 +11,14 @@
 #include "player.h"
 #include "test_support.h"
 
-using zelk::test::BoxAnswerer;
-using zelk::test::BoxSeen;
-using zelk::test::DebugLogBytes;
+using zelk::test::CancelFatalBoxes;
+using zelk::test::ClosedDebugLog;
 using zelk::test::ErrorLine;
+using zelk::test::FatalText;
 using zelk::test::PlayerWindow;
 using zelk::test::ScopedTempDir;
 
 namespace {
-
-const std::string kFatalTitle = "Zelk Game Engine <\xd6\xc2\xc3\xfc\xb4\xed\xce\xf3>";  // <致命错误>
-// 失败: %s\n按 OK 停止程序执行, Cancel 继续。
-std::string FatalText(const std::string& message) {
-  return "\xca\xa7\xb0\xdc: " + message +
-         "\n\xb0\xb4 OK \xcd\xa3\xd6\xb9\xb3\xcc\xd0\xf2\xd6\xb4\xd0\xd0, Cancel \xbc\xcc\xd0\xf8\xa1\xa3";
-}
 
 class KeyboardTest : public testing::Test {
  protected:
@@ -37,14 +30,6 @@ class KeyboardTest : public testing::Test {
   void TearDown() override {
     delete keyboard;
     ReleaseDebugMessageOutput();
-  }
-  // Opening the log takes a second (it measures the processor): only the
-  // tests that read it open it.
-  void OpenLog() { CreateDebugMessageOutput(); }
-  // What the log holds so far; closes it.
-  std::string Log() {
-    ReleaseDebugMessageOutput();
-    return DebugLogBytes();
   }
   bool AllKeysUp() {
     for (int code = 0; code < 256; ++code)
@@ -145,7 +130,7 @@ TEST_F(KeyboardTest, EventsWaitInOrderAcrossUpdates) {
 }
 
 TEST_F(KeyboardTest, OverflowKeepsWhatTheBufferHeldAndIsLogged) {
-  OpenLog();
+  CreateDebugMessageOutput();  // only where the log is read: opening it takes a second
   keyboard->Update();
   for (int i = 0; i < 35; ++i) ASSERT_TRUE(player.Tap(DIK_S));  // 70 events for 64 places
   keyboard->Update();
@@ -160,11 +145,12 @@ TEST_F(KeyboardTest, OverflowKeepsWhatTheBufferHeldAndIsLogged) {
   }
   keyboard->Update();
   EXPECT_EQ(0, keyboard->GetKey());
-  EXPECT_NE(std::string::npos, Log().find(ErrorLine("failed in dinput(KEYBOARD): DI_BUFFEROVERFLOW")));
+  EXPECT_NE(std::string::npos,
+            ClosedDebugLog().find(ErrorLine("failed in dinput(KEYBOARD): DI_BUFFEROVERFLOW")));
 }
 
 TEST_F(KeyboardTest, InTheBackgroundKeysReadAsUpUntilTheWindowIsBack) {
-  OpenLog();
+  CreateDebugMessageOutput();
   ASSERT_TRUE(player.KeyDown(DIK_A));
   keyboard->Update();
   ASSERT_TRUE(keyboard->IsKeyDown(DIK_A));
@@ -178,7 +164,7 @@ TEST_F(KeyboardTest, InTheBackgroundKeysReadAsUpUntilTheWindowIsBack) {
   keyboard->Update();
   EXPECT_TRUE(keyboard->IsKeyDown(DIK_B));
   EXPECT_EQ(DIK_B, keyboard->GetKey());
-  std::string log = Log();
+  std::string log = ClosedDebugLog();
   EXPECT_EQ(std::string::npos, log.find("failed in dinput")) << "the refusal is not logged";
 }
 
@@ -186,7 +172,7 @@ TEST_F(KeyboardTest, InTheBackgroundKeysReadAsUpUntilTheWindowIsBack) {
 // buffered read fails with DIERR_NOTBUFFERED and returns nothing, though
 // its record count still holds the 64 asked for.
 TEST_F(KeyboardTest, FailedBufferedReadQueuesNoEvents) {
-  OpenLog();
+  CreateDebugMessageOutput();
   keyboard->Update();
   ASSERT_TRUE(player.Tap(DIK_A));
   keyboard->Update();  // the record buffer now holds two old records
@@ -203,12 +189,13 @@ TEST_F(KeyboardTest, FailedBufferedReadQueuesNoEvents) {
   EXPECT_TRUE(keyboard->IsKeyDown(DIK_B));     // the state read still works
   keyboard->Update();
   EXPECT_EQ(0, keyboard->GetKey());
-  EXPECT_NE(std::string::npos, Log().find(ErrorLine("failed in dinput(KEYBOARD): DI_BUFFEROVERFLOW")));
+  EXPECT_NE(std::string::npos,
+            ClosedDebugLog().find(ErrorLine("failed in dinput(KEYBOARD): DI_BUFFEROVERFLOW")));
 }
 
 // A data format of four bytes makes the 256-byte state read invalid.
 TEST_F(KeyboardTest, InvalidStateReadClearsTheKeyTable) {
-  OpenLog();
+  CreateDebugMessageOutput();
   ASSERT_TRUE(player.KeyDown(DIK_A));
   keyboard->Update();
   ASSERT_TRUE(keyboard->IsKeyDown(DIK_A));
@@ -225,7 +212,8 @@ TEST_F(KeyboardTest, InvalidStateReadClearsTheKeyTable) {
   // current key stay as they were.
   EXPECT_EQ(1, keyboard->GetEventCount());
   EXPECT_EQ(DIK_A, keyboard->GetKey());
-  EXPECT_NE(std::string::npos, Log().find(ErrorLine("failed in dinput(KEYBOARD): DIERR_INVALIDPARAM")));
+  EXPECT_NE(std::string::npos,
+            ClosedDebugLog().find(ErrorLine("failed in dinput(KEYBOARD): DIERR_INVALIDPARAM")));
 }
 
 TEST_F(KeyboardTest, TheGlobalIsTheGames) {
@@ -239,11 +227,9 @@ TEST_F(KeyboardTest, TheGlobalIsTheGames) {
 
 class KeyboardSetUpTest : public testing::Test {
  protected:
-  // Creates a keyboard and answers every box; the boxes it showed.
-  std::vector<BoxSeen> CreateAnswering(HINSTANCE instance, HWND window) {
-    BoxAnswerer answer(kFatalTitle, IDCANCEL, 3, 2000);
-    keyboard = CreateKeyboard(instance, window);
-    return answer.Wait();
+  // Creates a keyboard, answering its boxes; their texts.
+  std::vector<std::string> Create(HINSTANCE instance, HWND window) {
+    return CancelFatalBoxes([&] { keyboard = CreateKeyboard(instance, window); });
   }
   void TearDown() override { delete keyboard; }
 
@@ -253,10 +239,8 @@ class KeyboardSetUpTest : public testing::Test {
 };
 
 TEST_F(KeyboardSetUpTest, NoInstanceFailsTheDirectInputStepAlone) {
-  std::vector<BoxSeen> boxes = CreateAnswering(nullptr, player.Window());
-  ASSERT_EQ(1u, boxes.size());
-  EXPECT_EQ(FatalText("DirectInput 8 KeyBoard Initialize Error!"), boxes[0].text);
-  EXPECT_EQ((1u << IDOK) | (1u << IDCANCEL), boxes[0].buttons);
+  EXPECT_EQ(std::vector<std::string>{FatalText("DirectInput 8 KeyBoard Initialize Error!")},
+            Create(nullptr, player.Window()));
   // Without a device every operation still answers.
   EXPECT_EQ(nullptr, keyboard->GetDevice());
   ASSERT_TRUE(player.TakeFocus());
@@ -271,9 +255,9 @@ TEST_F(KeyboardSetUpTest, NoInstanceFailsTheDirectInputStepAlone) {
 TEST_F(KeyboardSetUpTest, AWindowHandleThatIsNoWindowFailsTheCooperativeLevel) {
   HWND notAWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234));
   ASSERT_FALSE(IsWindow(notAWindow));
-  std::vector<BoxSeen> boxes = CreateAnswering(player.Instance(), notAWindow);
-  ASSERT_EQ(1u, boxes.size());
-  EXPECT_EQ(FatalText("DirectInput 8 KeyBoard Initialize Error! - SetCooperativeLevel - "), boxes[0].text);
+  EXPECT_EQ(std::vector<std::string>{FatalText(
+                "DirectInput 8 KeyBoard Initialize Error! - SetCooperativeLevel - ")},
+            Create(player.Instance(), notAWindow));
   // The later steps still ran: the device is buffered and acquired.
   ASSERT_NE(nullptr, keyboard->GetDevice());
   DIPROPDWORD size = {{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, 0};
@@ -295,9 +279,10 @@ TEST(KeyboardSetUpChild, DISABLED_FailsWithoutAnInstance) {
 
 TEST(KeyboardSetUp, OkEndsTheProcess) {
   ScopedTempDir dir;
-  BoxSeen box;
+  zelk::test::BoxSeen box;
+  // "Zelk Game Engine <致命错误>"
   DWORD code = zelk::test::RunChild("KeyboardSetUpChild.DISABLED_FailsWithoutAnInstance", dir.path(),
-                                    kFatalTitle, IDOK, &box);
+                                    "Zelk Game Engine <\xd6\xc2\xc3\xfc\xb4\xed\xce\xf3>", IDOK, &box);
   EXPECT_EQ(static_cast<DWORD>(-1), code);
   EXPECT_EQ(FatalText("DirectInput 8 KeyBoard Initialize Error!"), box.text);
   std::string log = zelk::test::ReadFileBytes(dir.File("Debug.htm"));

@@ -13,16 +13,14 @@
 #include "player.h"
 #include "test_support.h"
 
-using zelk::test::BoxAnswerer;
-using zelk::test::BoxSeen;
-using zelk::test::DebugLogBytes;
+using zelk::test::CancelFatalBoxes;
+using zelk::test::ClosedDebugLog;
 using zelk::test::ErrorLine;
+using zelk::test::FatalText;
 using zelk::test::PlayerWindow;
 using zelk::test::ScopedTempDir;
 
 namespace {
-
-const std::string kFatalTitle = "Zelk Game Engine <\xd6\xc2\xc3\xfc\xb4\xed\xce\xf3>";  // <致命错误>
 
 enum { kLeft = 0, kRight = 1, kMiddle = 2 };
 
@@ -62,11 +60,6 @@ class MouseTest : public testing::Test {
     player.onMouseMessage = [this, buttonsToo](UINT message, int x, int y) {
       if (message == WM_MOUSEMOVE || buttonsToo) handled.push_back(mouse->OnMouseMessage(message, x, y));
     };
-  }
-  void OpenLog() { CreateDebugMessageOutput(); }
-  std::string Log() {
-    ReleaseDebugMessageOutput();
-    return DebugLogBytes();
   }
 
   ScopedTempDir dir;
@@ -192,7 +185,7 @@ TEST_F(MouseTest, GameEventsQueueInOrderWithTheOthers) {
 }
 
 TEST_F(MouseTest, OverflowKeepsWhatTheBufferHeldAndIsLogged) {
-  OpenLog();
+  CreateDebugMessageOutput();
   mouse->Update();
   for (int i = 0; i < 12; ++i) ASSERT_TRUE(player.Click(i % 2 ? kRight : kLeft));  // 24 records for 16 places
   mouse->Update();
@@ -202,13 +195,14 @@ TEST_F(MouseTest, OverflowKeepsWhatTheBufferHeldAndIsLogged) {
   // Oldest first: left down, left up, right down, right up, ...
   const int cycle[] = {MOUSEKEY_LBUTTONDOWN, MOUSEKEY_LBUTTONUP, MOUSEKEY_RBUTTONDOWN, MOUSEKEY_RBUTTONUP};
   for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(cycle[i % 4], events[i].key) << i;
-  EXPECT_NE(std::string::npos, Log().find(ErrorLine("failed in dinput(MOUSE): DI_BUFFEROVERFLOW")));
+  EXPECT_NE(std::string::npos,
+            ClosedDebugLog().find(ErrorLine("failed in dinput(MOUSE): DI_BUFFEROVERFLOW")));
 }
 
 // Without a buffer the buffered read fails with DIERR_NOTBUFFERED and returns
 // nothing, though its record count still holds the 16 asked for.
 TEST_F(MouseTest, FailedBufferedReadQueuesNoEvents) {
-  OpenLog();
+  CreateDebugMessageOutput();
   mouse->Update();
   ASSERT_TRUE(player.Click(kRight));
   mouse->Update();  // the record buffer now holds two old records
@@ -222,7 +216,8 @@ TEST_F(MouseTest, FailedBufferedReadQueuesNoEvents) {
   mouse->Update();
   EXPECT_EQ(1, mouse->IsLeftButtonDown());  // the state read still works
   EXPECT_EQ(Events{}, TakeAll());
-  EXPECT_NE(std::string::npos, Log().find(ErrorLine("failed in dinput(MOUSE): DI_BUFFEROVERFLOW")));
+  EXPECT_NE(std::string::npos,
+            ClosedDebugLog().find(ErrorLine("failed in dinput(MOUSE): DI_BUFFEROVERFLOW")));
 }
 
 TEST_F(MouseTest, TheGlobalIsTheGames) {
@@ -273,10 +268,10 @@ TEST_F(MouseTest, ForwardedDoubleClicks) {
   EXPECT_EQ(0, mouse->IsLeftButtonDown());
   EXPECT_EQ(0, mouse->IsRightButtonDown());
   EXPECT_EQ(0, mouse->IsMiddleButtonDown()) << "messages leave the middle flag alone";
-  EXPECT_EQ((Events{{30, 40, 2}, {30, 40, 3}, {30, 40, 6}, {30, 40, 3},
-                    {30, 40, 4}, {30, 40, 5}, {30, 40, 7}, {30, 40, 5},
-                    {30, 40, 8}, {30, 40, 9}, {30, 40, 10}, {30, 40, 9},
-                    {30, 40, 8}}),
+  // Per button: down, up, double click, up; then the middle button held.
+  EXPECT_EQ((Events{{30, 40, 2}, {30, 40, 3}, {30, 40, 6}, {30, 40, 3},  //
+                    {30, 40, 4}, {30, 40, 5}, {30, 40, 7}, {30, 40, 5},  //
+                    {30, 40, 8}, {30, 40, 9}, {30, 40, 10}, {30, 40, 9}, {30, 40, 8}}),
             TakeAll());
 }
 
@@ -311,10 +306,9 @@ TEST_F(MouseTest, AForwardedMoveAloneStopsDirectInputButtons) {
 
 class MouseSetUpTest : public testing::Test {
  protected:
-  std::vector<BoxSeen> CreateAnswering(HINSTANCE instance, HWND window) {
-    BoxAnswerer answer(kFatalTitle, IDCANCEL, 2, 2000);
-    mouse = CreateMouse(instance, window);
-    return answer.Wait();
+  // Creates a mouse, answering its boxes; their texts.
+  std::vector<std::string> Create(HINSTANCE instance, HWND window) {
+    return CancelFatalBoxes([&] { mouse = CreateMouse(instance, window); }, 2);
   }
   void TearDown() override { delete mouse; }
 
@@ -324,12 +318,8 @@ class MouseSetUpTest : public testing::Test {
 };
 
 TEST_F(MouseSetUpTest, NoInstanceIsReportedAndTheRestStillWorks) {
-  std::vector<BoxSeen> boxes = CreateAnswering(nullptr, player.Window());
-  ASSERT_EQ(1u, boxes.size());
-  // 失败: DirectInput Mouse Initialize Error!\n按 OK 停止程序执行, Cancel 继续。
-  EXPECT_EQ("\xca\xa7\xb0\xdc: DirectInput Mouse Initialize Error!\n\xb0\xb4 OK \xcd\xa3\xd6\xb9\xb3\xcc"
-            "\xd0\xf2\xd6\xb4\xd0\xd0, Cancel \xbc\xcc\xd0\xf8\xa1\xa3",
-            boxes[0].text);
+  EXPECT_EQ(std::vector<std::string>{FatalText("DirectInput Mouse Initialize Error!")},
+            Create(nullptr, player.Window()));
   EXPECT_EQ(nullptr, mouse->GetDevice());
   ASSERT_TRUE(player.TakeFocus());
   ASSERT_TRUE(player.PlaceCursor(50, 60));
@@ -346,7 +336,7 @@ TEST_F(MouseSetUpTest, NoInstanceIsReportedAndTheRestStillWorks) {
 TEST_F(MouseSetUpTest, AWindowHandleThatIsNoWindowIsNotReported) {
   HWND notAWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234));
   ASSERT_FALSE(IsWindow(notAWindow));
-  EXPECT_EQ(0u, CreateAnswering(player.Instance(), notAWindow).size());
+  EXPECT_EQ(std::vector<std::string>{}, Create(player.Instance(), notAWindow));
   ASSERT_NE(nullptr, mouse->GetDevice());
   DIPROPDWORD size = {{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, 0};
   ASSERT_EQ(DI_OK, mouse->GetDevice()->GetProperty(DIPROP_BUFFERSIZE, &size.diph));

@@ -1,7 +1,9 @@
 #include "player.h"
 
+#include <gtest/gtest.h>
 #include <windowsx.h>
 
+#include "ZelkCore.h"
 #include "test_support.h"
 
 namespace zelk::test {
@@ -14,12 +16,11 @@ PlayerWindow* g_player = nullptr;
 LRESULT CALLBACK PlayerWindow::Proc(HWND window, UINT message, WPARAM w, LPARAM l) {
   PlayerWindow* self = g_player;
   if (self && (window == self->window_ || window == self->other_)) {
-    bool key = message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
-               message == WM_SYSKEYUP;
+    bool key =
+        message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
     bool mouse = message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
     if (key || mouse) self->seen_.push_back({message, l});
-    if (mouse && self->onMouseMessage)
-      self->onMouseMessage(message, GET_X_LPARAM(l), GET_Y_LPARAM(l));
+    if (mouse && self->onMouseMessage) self->onMouseMessage(message, GET_X_LPARAM(l), GET_Y_LPARAM(l));
     if (message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) return 0;  // no menu mode
   }
   return DefWindowProcA(window, message, w, l);
@@ -34,8 +35,12 @@ PlayerWindow::PlayerWindow() {
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.lpszClassName = kClass;
   RegisterClassA(&wc);
-  window_ = CreateWindowExA(0, kClass, "player", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr, nullptr,
-                            Instance(), nullptr);
+  window_ = CreateWindowExA(0, kClass, "player", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr, Instance(),
+                            nullptr);
+  // Shown without activation, Wine leaves the window to itself rather than to
+  // a window manager (there is none), so it is also hidden and destroyed
+  // without a wait; it can still take the focus.
+  ShowWindow(window_, SW_SHOWNOACTIVATE);
   // Moves arrive one for one, so the devices' motion is the injected one.
   SystemParametersInfoA(SPI_GETMOUSE, 0, oldMouse_, 0);
   int none[3] = {0, 0, 0};
@@ -51,9 +56,9 @@ PlayerWindow::~PlayerWindow() {
   for (int button = 0; button < 3; ++button)
     if (buttonsDown_[button]) Button(button, false);
   SystemParametersInfoA(SPI_SETMOUSE, 0, oldMouse_, 0);
+  if (other_) DestroyWindow(other_);
+  DestroyWindow(window_);
   Pump();
-  // The windows go with the process: without a window manager Wine waits two
-  // seconds whenever a shown window is hidden or destroyed.
   g_player = nullptr;
 }
 
@@ -76,17 +81,17 @@ bool PlayerWindow::PumpUntil(const std::function<bool()>& done, DWORD boundMs) {
 }
 
 bool PlayerWindow::TakeFocus() {
-  ShowWindow(window_, SW_SHOW);
   SetForegroundWindow(window_);
   SetFocus(window_);
   return PumpUntil([this] { return GetForegroundWindow() == window_ && GetFocus() == window_; });
 }
 
 bool PlayerWindow::GiveFocusAway() {
-  if (!other_)
-    other_ = CreateWindowExA(0, kClass, "elsewhere", WS_POPUP | WS_VISIBLE, 400, 0, 200, 200, nullptr,
-                             nullptr, Instance(), nullptr);
-  ShowWindow(other_, SW_SHOW);
+  if (!other_) {
+    other_ = CreateWindowExA(0, kClass, "elsewhere", WS_POPUP, 400, 0, 200, 200, nullptr, nullptr,
+                             Instance(), nullptr);
+    ShowWindow(other_, SW_SHOWNOACTIVATE);
+  }
   SetForegroundWindow(other_);
   SetFocus(other_);
   return PumpUntil([this] { return GetForegroundWindow() == other_; });
@@ -131,7 +136,8 @@ bool PlayerWindow::Key(int dik, bool up) {
   LPARAM bits = KeyBits(dik, up);
   keysDown_[dik & 0xFF] = !up;
   return SendAndWait(KeyInput(dik, up), [&](UINT message, LPARAM l) {
-    return message == (up ? WM_KEYUP : WM_KEYDOWN) && (static_cast<DWORD>(l) & 0x81FF0000u) == static_cast<DWORD>(bits);
+    return message == (up ? WM_KEYUP : WM_KEYDOWN) &&
+           (static_cast<DWORD>(l) & 0x81FF0000u) == static_cast<DWORD>(bits);
   });
 }
 
@@ -156,9 +162,8 @@ bool PlayerWindow::Button(int button, bool down) {
   static const DWORD kFlags[3][2] = {{MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN},
                                      {MOUSEEVENTF_RIGHTUP, MOUSEEVENTF_RIGHTDOWN},
                                      {MOUSEEVENTF_MIDDLEUP, MOUSEEVENTF_MIDDLEDOWN}};
-  static const UINT kMessages[3][2] = {{WM_LBUTTONUP, WM_LBUTTONDOWN},
-                                       {WM_RBUTTONUP, WM_RBUTTONDOWN},
-                                       {WM_MBUTTONUP, WM_MBUTTONDOWN}};
+  static const UINT kMessages[3][2] = {
+      {WM_LBUTTONUP, WM_LBUTTONDOWN}, {WM_RBUTTONUP, WM_RBUTTONDOWN}, {WM_MBUTTONUP, WM_MBUTTONDOWN}};
   UINT expect = kMessages[button][down];
   buttonsDown_[button] = down;
   // A quick second press arrives as the button's double click (down + 2).
@@ -177,10 +182,31 @@ bool PlayerWindow::PlaceCursor(int x, int y) {
   });
 }
 
-std::string DebugLogBytes() { return ReadFileBytes("Debug.htm"); }
+std::string ClosedDebugLog() {
+  ReleaseDebugMessageOutput();
+  return ReadFileBytes("Debug.htm");
+}
 
 std::string ErrorLine(const std::string& text) {
   return "\xb4\xed\xce\xf3\xd0\xc5\xcf\xa2: " + text + "<br>";  // 错误信息: …
+}
+
+std::string FatalText(const std::string& message) {
+  // 失败: %s\n按 OK 停止程序执行, Cancel 继续。
+  return "\xca\xa7\xb0\xdc: " + message +
+         "\n\xb0\xb4 OK \xcd\xa3\xd6\xb9\xb3\xcc\xd0\xf2\xd6\xb4\xd0\xd0, Cancel \xbc\xcc\xd0\xf8\xa1\xa3";
+}
+
+std::vector<std::string> CancelFatalBoxes(const std::function<void()>& action, int most, DWORD boundMs) {
+  // "Zelk Game Engine <致命错误>"
+  BoxAnswerer answer("Zelk Game Engine <\xd6\xc2\xc3\xfc\xb4\xed\xce\xf3>", IDCANCEL, most, boundMs);
+  action();
+  std::vector<std::string> texts;
+  for (const BoxSeen& box : answer.Wait()) {
+    EXPECT_EQ((1u << IDOK) | (1u << IDCANCEL), box.buttons);
+    texts.push_back(box.text);
+  }
+  return texts;
 }
 
 }  // namespace zelk::test

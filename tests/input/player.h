@@ -17,8 +17,8 @@ namespace zelk::test {
 class PlayerWindow {
  public:
   // A 320 x 240 popup at the screen's origin, shown, in the foreground, with
-  // the cursor at its centre and the system's mouse acceleration off. One per
-  // process at a time; the window stays until the process ends.
+  // the cursor at its centre and the system's mouse acceleration off. One at
+  // a time.
   PlayerWindow();
   ~PlayerWindow();
   PlayerWindow(const PlayerWindow&) = delete;
@@ -75,10 +75,17 @@ class PlayerWindow {
   std::vector<Seen> seen_;
 };
 
-// The debug log of the current directory, as bytes.
-std::string DebugLogBytes();
+// Closes the debug log of the current directory and gives its bytes.
+std::string ClosedDebugLog();
 // An error line of the debug log as the file holds it.
 std::string ErrorLine(const std::string& text);
+
+// The text of the fatal-error box that Failed shows for a message.
+std::string FatalText(const std::string& message);
+// Runs `action`, answering the fatal-error boxes it shows with Cancel; the
+// texts of those boxes (at most `most`; waits `boundMs` for each).
+std::vector<std::string> CancelFatalBoxes(const std::function<void()>& action, int most = 3,
+                                          DWORD boundMs = 2000);
 
 }  // namespace zelk::test
 
