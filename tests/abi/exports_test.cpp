@@ -112,6 +112,7 @@ TEST(Exports, DisplayGlobalsAndFunctions) {
   ExpectExports({
       ZELK_DATA(g_pDisplay),
       ZELK_DATA(g_pScreenBuffer),
+      ZELK_FN("_Z13CreatePlane2DP6HWND__iibb", iDisplay* (*)(HWND, int, int, bool, bool), CreatePlane2D),
       ZELK_FN("_Z11GetGraphicsv", iDisplay* (*)(), GetGraphics),
       ZELK_FN("_Z6RGB2Hihhh", WORD (*)(unsigned char, unsigned char, unsigned char), RGB2Hi),
       ZELK_MEMBER("_ZN10tagPaletteaSERKS_"),

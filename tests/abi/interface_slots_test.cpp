@@ -4,11 +4,13 @@
 // A row that does not compile names an operation whose type changed.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <type_traits>
 #include <vector>
 
 #include "Zelk.h"
 #include "graphics2d/bitmap/animation.h"
+#include "graphics2d/display/ddraw_display.h"
 #include "graphics2d/display/display.h"
 #include "tests/abi/abi_probe.h"
 
@@ -26,6 +28,7 @@ struct CBitmapEnd : CBitmapX { virtual void End(); };
 struct AnimationEnd : CAnimation { virtual void End(); };
 struct DisplayEnd : iDisplay { virtual void End(); };
 struct CDisplayEnd : CDisplay { virtual void End(); };
+struct DDrawDisplayEnd : CDDrawDisplay { virtual void End(); };
 struct KeyboardEnd : iKeyboard { virtual void End(); };
 struct MouseEnd : iMouse { virtual void End(); };
 struct NetEnd : iNet { virtual void End(); };
@@ -290,6 +293,43 @@ TEST(InterfaceSlots, DisplayImplementationAddsNineSlots) {
       ZELK_SLOT(CDisplay, 133, void, ConvertRGB24, (const BYTE*, WORD*, int, int, int, int)),
   }, 125);
   EXPECT_EQ(134, SlotOf(&CDisplayEnd::End));
+}
+
+// The vtable entry of slot s (s >= 1) in the exported vtable `mangled` of
+// Zelk.dll: the table starts with the offset to the top and the type
+// information, then the destructor's two entries.
+void* VtableEntry(const char* mangled, int slot) {
+  auto* table = reinterpret_cast<void* const*>(GetProcAddress(GetModuleHandleA("Zelk.dll"), mangled));
+  return table == nullptr ? nullptr : table[2 + slot + 1];
+}
+
+// The DirectDraw display replaces exactly the bodies that do nothing in
+// memory (set-up, presentation, gamma, the DirectDraw objects, the surface
+// bitmaps and GDI text, the rectangle copy) and inherits every other
+// operation, the blits and draws among them, unchanged.
+TEST(InterfaceSlots, DirectDrawDisplayReplacesTheScreenBodiesOnly) {
+  std::set<int> replaced = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 19, 20, 22, 23, 117, 125};
+  // GDI text and surface bitmaps of the DirectDraw display, not built yet:
+  // neither form is asserted for them.
+  std::set<int> open = {103, 104, 105, 110, 111, 112, 113, 114, 115, 116};
+  ASSERT_NE(nullptr, VtableEntry("_ZTV8CDisplay", 1));
+  ASSERT_NE(nullptr, VtableEntry("_ZTV13CDDrawDisplay", 1));
+  for (int slot = 1; slot <= 133; ++slot) {
+    if (open.count(slot) != 0) continue;
+    void* base = VtableEntry("_ZTV8CDisplay", slot);
+    void* derived = VtableEntry("_ZTV13CDDrawDisplay", slot);
+    if (replaced.count(slot) != 0) {
+      EXPECT_NE(base, derived) << "slot " << slot << " keeps the body of the display in memory";
+    } else {
+      EXPECT_EQ(base, derived) << "slot " << slot << " is replaced";
+    }
+  }
+}
+
+// The DirectDraw display adds one slot of its own.
+TEST(InterfaceSlots, DirectDrawDisplayAddsReleaseDirectDraw) {
+  ExpectSlots({ZELK_SLOT(CDDrawDisplay, 134, int, ReleaseDirectDraw, ())}, 134);
+  EXPECT_EQ(135, SlotOf(&DDrawDisplayEnd::End));
 }
 
 // The unclipped workers that the dirty-cell grid calls directly stay out of
