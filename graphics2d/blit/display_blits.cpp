@@ -4,6 +4,7 @@
 // checks the contract and runs one kernel of the table (blit_kernels.h).
 #include "graphics2d/blit/blit_clip.h"
 #include "graphics2d/blit/blit_kernels.h"
+#include "graphics2d/blit/pixel_bitmap.h"
 #include "graphics2d/display/display.h"
 
 using zelk::BlitForm;
@@ -13,16 +14,11 @@ using zelk::BlitRect;
 
 namespace {
 
-// A bitmap the blits can read and write: 16-bit pixels (with or without an
-// alpha plane) in a buffer of sound geometry. Anything else (null, a
-// run-length, 8-bit or surface bitmap, an animation, which holds no pixels
-// of its own) is refused, and the blit draws nothing.
+// A bitmap the blits can read and write; anything else is refused and the
+// blit draws nothing.
 bool IsPixelBitmap(iBitmapX* b) {
-  if (!b) return false;
-  const int format = b->GetFormat();
-  if (format != BFMT_BUFFER16 && format != BFMT_BUFFER16_ALPHA) return false;
-  return b->GetBuffer() && b->GetWidth() >= 0 && b->GetHeight() >= 0 &&
-         b->GetPitch() >= b->GetWidth();
+  zelk::PixelSpan span;
+  return zelk::PixelSpanOf(b, &span);
 }
 
 RECT ToRect(const BlitRect& r) {
