@@ -23,13 +23,6 @@ void IdentityRamp(DDGAMMARAMP& ramp) {
   for (int i = 0; i < 256; ++i) ramp.red[i] = ramp.green[i] = ramp.blue[i] = static_cast<WORD>(i * 257);
 }
 
-DDSURFACEDESC2 SurfaceDesc() {
-  DDSURFACEDESC2 desc;
-  memset(&desc, 0, sizeof desc);
-  desc.dwSize = sizeof desc;  // 124
-  return desc;
-}
-
 }  // namespace
 
 CDDrawDisplay::CDDrawDisplay() {
@@ -139,9 +132,9 @@ HRESULT CDDrawDisplay::StorePixelFormatData() {
 void CDDrawDisplay::TakeBackBufferAddress() {
   IDirectDrawSurface7* back = BackSurface();
   if (!back) return;
-  DDSURFACEDESC2 desc = SurfaceDesc();
+  DDSURFACEDESC2 desc = zelk::EmptySurfaceDesc();
   back->GetSurfaceDesc(&desc);
-  desc = SurfaceDesc();
+  desc = zelk::EmptySurfaceDesc();
   if (SUCCEEDED(back->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr))) {
     m_backBuffer = desc.lpSurface;
     m_backRowExtra = desc.lPitch - 2 * m_width;
@@ -167,13 +160,13 @@ HRESULT CDDrawDisplay::InitWindowed(HWND window, int width, int height, bool adj
     ShowWindow(window, SW_SHOW);
   }
 
-  DDSURFACEDESC2 desc = SurfaceDesc();
+  DDSURFACEDESC2 desc = zelk::EmptySurfaceDesc();
   desc.dwFlags = DDSD_CAPS;
   desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
   m_primary = MakeSurfaceBitmap(desc, width, height);
   if (!m_primary) return E_FAIL;
 
-  desc = SurfaceDesc();
+  desc = zelk::EmptySurfaceDesc();
   desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
   desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE;
   desc.dwWidth = width;
@@ -195,7 +188,7 @@ HRESULT CDDrawDisplay::InitFullScreen(HWND window, int width, int height) {
   if (FAILED(m_directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN))) return E_FAIL;
   if (FAILED(m_directDraw->SetDisplayMode(width, height, 16, 0, 0))) return E_FAIL;
 
-  DDSURFACEDESC2 desc = SurfaceDesc();
+  DDSURFACEDESC2 desc = zelk::EmptySurfaceDesc();
   desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
   desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE;
   desc.dwBackBufferCount = 1;

@@ -11,10 +11,23 @@
 
 #include <ddraw.h>
 #include <stdint.h>
+#include <string.h>
 
 #include "graphics2d/display/display.h"
 
 class CBitmapX;
+
+namespace zelk {
+
+// A DDSURFACEDESC2 with nothing but its size member (124) set.
+inline DDSURFACEDESC2 EmptySurfaceDesc() {
+  DDSURFACEDESC2 desc;
+  memset(&desc, 0, sizeof desc);
+  desc.dwSize = sizeof desc;
+  return desc;
+}
+
+}  // namespace zelk
 
 class ZELK_API CDDrawDisplay : public CDisplay {
  public:

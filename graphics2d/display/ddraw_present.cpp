@@ -20,13 +20,6 @@ namespace {
 
 bool g_fpsStarted = false;
 
-DDSURFACEDESC2 SurfaceDesc() {
-  DDSURFACEDESC2 desc;
-  memset(&desc, 0, sizeof desc);
-  desc.dwSize = sizeof desc;
-  return desc;
-}
-
 }  // namespace
 
 int32_t CDDrawDisplay::BackPixelBytes() const {
@@ -64,7 +57,7 @@ void CDDrawDisplay::CopyToBackBuffer(int32_t left, int32_t top, int32_t right, i
   int32_t width = std::min<int32_t>(m_width, screen->GetWidth());
   int32_t height = std::min<int32_t>(m_height, screen->GetHeight());
 
-  DDSURFACEDESC2 desc = SurfaceDesc();
+  DDSURFACEDESC2 desc = zelk::EmptySurfaceDesc();
   if (FAILED(back->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr)) || !desc.lpSurface)
     return;
   // The back buffer's pixels are only written while it is locked.
@@ -123,14 +116,7 @@ HRESULT CDDrawDisplay::RefreshBackBuffer() {
   HRESULT hr = back->Restore();
   if (FAILED(hr)) return hr;
   Sleep(10);
-  DDSURFACEDESC2 desc = SurfaceDesc();
-  back->GetSurfaceDesc(&desc);
-  desc = SurfaceDesc();
-  if (SUCCEEDED(back->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr))) {
-    m_backBuffer = desc.lpSurface;
-    m_backRowExtra = desc.lPitch - 2 * m_width;
-    back->Unlock(nullptr);
-  }
+  TakeBackBufferAddress();
   return 0;
 }
 

@@ -1,13 +1,15 @@
 #include "graphics2d/display/gamma_ramp.h"
 
+#include "ZelkGraphics.h"
+
 namespace zelk {
 
 uint32_t GammaChannelRamps(int32_t channel) {
   switch (channel) {
-    case kGammaAll: return 7;
-    case kGammaRed: return 1;
-    case kGammaGreen: return 2;
-    case kGammaBlue: return 4;
+    case GAMMA_ALL: return 7;
+    case GAMMA_RED: return 1;
+    case GAMMA_GREEN: return 2;
+    case GAMMA_BLUE: return 4;
     default: return 0;
   }
 }

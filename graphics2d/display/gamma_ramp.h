@@ -6,11 +6,9 @@
 
 namespace zelk {
 
-// The gamma channels of iDisplay::AdjustGamma.
-enum : int32_t { kGammaAll = 16, kGammaRed = 32, kGammaGreen = 48, kGammaBlue = 64 };
-
-// Which of the three ramps (bit 0 red, bit 1 green, bit 2 blue) a channel
-// names; an unknown channel names none.
+// Which of the three ramps (bit 0 red, bit 1 green, bit 2 blue) a channel of
+// iDisplay::AdjustGamma (GAMMA_ALL, GAMMA_RED, ...) names; an unknown
+// channel names none.
 uint32_t GammaChannelRamps(int32_t channel);
 
 // Moves the 256 entries of one ramp by delta: upwards an entry stops at

@@ -35,26 +35,33 @@ std::vector<std::string> HardwareReportLines(const HardwareFacts& f) {
   lines.push_back(Format("\xca\xc7\xb7\xf1\xd6\xa7\xb3\xd6" "2D\xd3\xb2\xbc\xfe\xbc\xd3\xcb\xd9 "
                          "\xa1\xad\xa1\xad\xa1\xad\xa1\xad %s",
                          (f.caps & 0x02000000u) ? kFaild : kSupport));
-  // 是否支持2D Surface Blt硬件加速 ………… %s (DDCAPS_BLT)
-  lines.push_back(Format("\xca\xc7\xb7\xf1\xd6\xa7\xb3\xd6" "2D Surface Blt\xd3\xb2\xbc\xfe\xbc\xd3"
-                         "\xcb\xd9 \xa1\xad\xa1\xad\xa1\xad\xa1\xad %s",
-                         Has(f.caps, 0x00000040u)));
-  // 是否支持顔色填充Blt硬件加速 ………… %s (DDCAPS_BLTCOLORFILL)
-  lines.push_back(Format("\xca\xc7\xb7\xf1\xd6\xa7\xb3\xd6\xee\x86\xc9\xab\xcc\xee\xb3\xe4" "Blt"
-                         "\xd3\xb2\xbc\xfe\xbc\xd3\xcb\xd9 \xa1\xad\xa1\xad\xa1\xad\xa1\xad %s",
-                         Has(f.caps, 0x04000000u)));
-  // 是否支持Blt硬件裁減 ………… %s (DDCAPS_CANCLIP)
-  lines.push_back(Format("\xca\xc7\xb7\xf1\xd6\xa7\xb3\xd6" "Blt\xd3\xb2\xbc\xfe\xb2\xc3\x9cp "
-                         "\xa1\xad\xa1\xad\xa1\xad\xa1\xad %s",
-                         Has(f.caps, 0x20000000u)));
-  // 是否支持Blt硬件裁減並拉伸 ………… %s (DDCAPS_CANCLIPSTRETCHED)
-  lines.push_back(Format("\xca\xc7\xb7\xf1\xd6\xa7\xb3\xd6" "Blt\xd3\xb2\xbc\xfe\xb2\xc3\x9cp\x81K"
-                         "\xc0\xad\xc9\xec \xa1\xad\xa1\xad\xa1\xad\xa1\xad %s",
-                         Has(f.caps, 0x40000000u)));
-  // 是否支持ColorKey Blt硬件加速 ………… %s (DDCAPS_COLORKEYHWASSIST)
-  lines.push_back(Format("\xca\xc7\xb7\xf1\xd6\xa7\xb3\xd6" "ColorKey Blt\xd3\xb2\xbc\xfe\xbc\xd3"
-                         "\xcb\xd9 \xa1\xad\xa1\xad\xa1\xad\xa1\xad %s",
-                         Has(f.caps, 0x01000000u)));
+  // Lines 3 to 7: a driver capability each, "Support!" when dwCaps has it.
+  struct CapsLine {
+    const char* format;
+    uint32_t flag;
+  };
+  static const CapsLine kCapsLines[] = {
+      // 是否支持2D Surface Blt硬件加速 ………… %s (DDCAPS_BLT)
+      {"\xca\xc7\xb7\xf1\xd6\xa7\xb3\xd6" "2D Surface Blt\xd3\xb2\xbc\xfe\xbc\xd3\xcb\xd9 "
+       "\xa1\xad\xa1\xad\xa1\xad\xa1\xad %s",
+       0x00000040u},
+      // 是否支持顔色填充Blt硬件加速 ………… %s (DDCAPS_BLTCOLORFILL)
+      {"\xca\xc7\xb7\xf1\xd6\xa7\xb3\xd6\xee\x86\xc9\xab\xcc\xee\xb3\xe4" "Blt\xd3\xb2\xbc\xfe\xbc\xd3"
+       "\xcb\xd9 \xa1\xad\xa1\xad\xa1\xad\xa1\xad %s",
+       0x04000000u},
+      // 是否支持Blt硬件裁減 ………… %s (DDCAPS_CANCLIP)
+      {"\xca\xc7\xb7\xf1\xd6\xa7\xb3\xd6" "Blt\xd3\xb2\xbc\xfe\xb2\xc3\x9cp \xa1\xad\xa1\xad\xa1\xad\xa1\xad %s",
+       0x20000000u},
+      // 是否支持Blt硬件裁減並拉伸 ………… %s (DDCAPS_CANCLIPSTRETCHED)
+      {"\xca\xc7\xb7\xf1\xd6\xa7\xb3\xd6" "Blt\xd3\xb2\xbc\xfe\xb2\xc3\x9cp\x81K\xc0\xad\xc9\xec "
+       "\xa1\xad\xa1\xad\xa1\xad\xa1\xad %s",
+       0x40000000u},
+      // 是否支持ColorKey Blt硬件加速 ………… %s (DDCAPS_COLORKEYHWASSIST)
+      {"\xca\xc7\xb7\xf1\xd6\xa7\xb3\xd6" "ColorKey Blt\xd3\xb2\xbc\xfe\xbc\xd3\xcb\xd9 "
+       "\xa1\xad\xa1\xad\xa1\xad\xa1\xad %s",
+       0x01000000u},
+  };
+  for (const CapsLine& line : kCapsLines) lines.push_back(Format(line.format, Has(f.caps, line.flag)));
   // 是否支持动态Gamma操作于Primary Surface ………… %s
   lines.push_back(Format("\xca\xc7\xb7\xf1\xd6\xa7\xb3\xd6\xb6\xaf\xcc\xacGamma\xb2\xd9\xd7\xf7\xd3"
                          "\xdaPrimary Surface \xa1\xad\xa1\xad\xa1\xad\xa1\xad %s",

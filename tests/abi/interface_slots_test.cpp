@@ -303,27 +303,44 @@ void* VtableEntry(const char* mangled, int slot) {
   return table == nullptr ? nullptr : table[2 + slot + 1];
 }
 
+// Slots 1 to last of the derived class's exported vtable hold their own
+// bodies exactly at the slots `replaced` and the base class's everywhere
+// else; the slots `open` are not looked at.
+void ExpectReplacedSlots(const char* baseTable, const char* derivedTable, int last,
+                         const std::set<int>& replaced, const std::set<int>& open = {}) {
+  ASSERT_NE(nullptr, VtableEntry(baseTable, 1)) << baseTable;
+  ASSERT_NE(nullptr, VtableEntry(derivedTable, 1)) << derivedTable;
+  for (int slot = 1; slot <= last; ++slot) {
+    if (open.count(slot) != 0) continue;
+    void* base = VtableEntry(baseTable, slot);
+    void* derived = VtableEntry(derivedTable, slot);
+    if (replaced.count(slot) != 0) {
+      EXPECT_NE(base, derived) << derivedTable << ": slot " << slot << " keeps the base body";
+    } else {
+      EXPECT_EQ(base, derived) << derivedTable << ": slot " << slot << " is replaced";
+    }
+  }
+}
+
 // The DirectDraw display replaces exactly the bodies that do nothing in
 // memory (set-up, presentation, gamma, the DirectDraw objects, the surface
 // bitmaps and GDI text, the rectangle copy) and inherits every other
-// operation, the blits and draws among them, unchanged.
+// operation, the blits and draws among them, unchanged. The GDI text and
+// surface bitmaps of the DirectDraw display are not built yet: neither form
+// is asserted for them.
 TEST(InterfaceSlots, DirectDrawDisplayReplacesTheScreenBodiesOnly) {
-  std::set<int> replaced = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 19, 20, 22, 23, 117, 125};
-  // GDI text and surface bitmaps of the DirectDraw display, not built yet:
-  // neither form is asserted for them.
-  std::set<int> open = {103, 104, 105, 110, 111, 112, 113, 114, 115, 116};
-  ASSERT_NE(nullptr, VtableEntry("_ZTV8CDisplay", 1));
-  ASSERT_NE(nullptr, VtableEntry("_ZTV13CDDrawDisplay", 1));
-  for (int slot = 1; slot <= 133; ++slot) {
-    if (open.count(slot) != 0) continue;
-    void* base = VtableEntry("_ZTV8CDisplay", slot);
-    void* derived = VtableEntry("_ZTV13CDDrawDisplay", slot);
-    if (replaced.count(slot) != 0) {
-      EXPECT_NE(base, derived) << "slot " << slot << " keeps the body of the display in memory";
-    } else {
-      EXPECT_EQ(base, derived) << "slot " << slot << " is replaced";
-    }
-  }
+  ExpectReplacedSlots("_ZTV8CDisplay", "_ZTV13CDDrawDisplay", 133,
+                      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 19, 20, 22, 23, 117, 125},
+                      {103, 104, 105, 110, 111, 112, 113, 114, 115, 116});
+}
+
+// An animation gives its own behaviour to the key, the size and pixel read
+// of the current frame, cropping, encoding, the package saver and every
+// playback slot; the rest act on its own empty bitmap fields.
+TEST(InterfaceSlots, AnimationReplacesTheFrameSlotsOnly) {
+  std::set<int> replaced = {5, 12, 13, 20, 32, 33, 34, 36};
+  for (int slot = 39; slot <= 54; ++slot) replaced.insert(slot);
+  ExpectReplacedSlots("_ZTV8CBitmapX", "_ZTV10CAnimation", 55, replaced);
 }
 
 // The DirectDraw display adds one slot of its own.
@@ -332,15 +349,28 @@ TEST(InterfaceSlots, DirectDrawDisplayAddsReleaseDirectDraw) {
   EXPECT_EQ(135, SlotOf(&DDrawDisplayEnd::End));
 }
 
-// The unclipped workers that the dirty-cell grid calls directly stay out of
-// the table.
-TEST(InterfaceSlots, BlitWorkersAreNotVirtual) {
-  EXPECT_EQ(-1, SlotOf(&CDisplay::BltNoClip));
-  EXPECT_EQ(-1, SlotOf(&CDisplay::BltMMXNoClip));
-  EXPECT_EQ(-1, SlotOf(&CDisplay::BltAlphaMMXNoClip));
-  EXPECT_EQ(-1, SlotOf(&CDisplay::BltAlphaChannelMMXNoClip));
-  EXPECT_EQ(-1, SlotOf(&CDisplay::BltAddMMXNoClip));
-  EXPECT_EQ(-1, SlotOf(&CDisplay::BltSubMMXNoClip));
+// The unclipped blit workers, which the dirty-cell grid calls directly, and
+// the DirectDraw display's set-up steps are plain members with these types.
+#define ZELK_PLAIN(cls, result, name, args) \
+  { -1, #name, SlotOf(static_cast<result(cls::*) args>(&cls::name)) }
+
+TEST(InterfaceSlots, WorkersAndSetUpStepsArePlainMembers) {
+  const std::vector<SlotRow> rows = {
+      ZELK_PLAIN(CDisplay, int, BltNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*, bool)),
+      ZELK_PLAIN(CDisplay, int, BltMMXNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*, bool)),
+      ZELK_PLAIN(CDisplay, int, BltAlphaNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*, int, bool)),
+      ZELK_PLAIN(CDisplay, int, BltAlphaMMXNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*, int, bool)),
+      ZELK_PLAIN(CDisplay, int, BltAlphaChannelNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*, int)),
+      ZELK_PLAIN(CDisplay, int, BltAlphaChannelMMXNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*, int)),
+      ZELK_PLAIN(CDisplay, int, BltAddNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*, int)),
+      ZELK_PLAIN(CDisplay, int, BltAddMMXNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*, int)),
+      ZELK_PLAIN(CDisplay, int, BltSubNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*)),
+      ZELK_PLAIN(CDisplay, int, BltSubMMXNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*)),
+      ZELK_PLAIN(CDDrawDisplay, HRESULT, InitWindowed, (HWND, int, int, bool)),
+      ZELK_PLAIN(CDDrawDisplay, HRESULT, InitFullScreen, (HWND, int, int)),
+      ZELK_PLAIN(CDDrawDisplay, HRESULT, RefreshBackBuffer, ()),
+  };
+  for (const SlotRow& row : rows) EXPECT_EQ(-1, row.actual) << row.name << " is virtual";
 }
 
 TEST(InterfaceSlots, Keyboard) {

@@ -29,7 +29,7 @@ inline std::string Tga(int type, int depth, int width, int height, int descripto
   s += static_cast<char>(id.size());
   s += static_cast<char>(mapType);
   s += static_cast<char>(type);
-  s += std::string(9, '\0');  // colour-map spec, x and y origin
+  s += std::string(9, '\0');  // colour-map fields, x and y origin
   Put16(s, width);
   Put16(s, height);
   s += static_cast<char>(depth);

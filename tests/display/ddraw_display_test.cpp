@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -330,6 +331,35 @@ TEST_F(DDrawTest, UpdateScreenCopiesOrWidensEveryPixel) {
   }
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) ASSERT_EQ(OnSurface(Pattern(x, y), Bytes()), back.At(x, y)) << x << "," << y;
+}
+
+TEST_F(DDrawTest, CopiesStayInsideASmallerOrLargerScreenBitmap) {
+  ASSERT_NE(nullptr, OpenCorner());
+  iBitmapX* screen = g_pScreenBuffer;
+  const uint32_t white = OnSurface(0xFFFF, Bytes());
+  // 32 x 16: only its own pixels are read, the rest of the back buffer stays black.
+  iBitmapX* small = display_->CreateBitmap(32, 16, false);
+  std::fill_n(static_cast<uint16_t*>(small->GetBuffer()), 32 * 16, 0xFFFF);
+  g_pScreenBuffer = small;
+  EXPECT_EQ(0, display_->UpdateScreen());
+  RECT all = {0, 0, kW, kH};
+  EXPECT_EQ(0, AsDDraw(display_)->UpdateRect(&all));
+  SurfacePixels back = ReadSurface(display_->GetBackBitmap()->GetSurface());
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) ASSERT_EQ(x < 32 && y < 16 ? white : 0u, back.At(x, y)) << x << "," << y;
+  // 200 x 100 with its own pitch: the display's 96 x 64 of it, row by row.
+  iBitmapX* large = display_->CreateBitmap(202, 100, false);
+  auto* px = static_cast<uint16_t*>(large->GetBuffer());
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < large->GetPitch(); ++x) px[y * large->GetPitch() + x] = Pattern(x, y);
+  g_pScreenBuffer = large;
+  EXPECT_EQ(0, display_->UpdateScreen());
+  back = ReadSurface(display_->GetBackBitmap()->GetSurface());
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) ASSERT_EQ(OnSurface(Pattern(x, y), Bytes()), back.At(x, y)) << x << "," << y;
+  g_pScreenBuffer = screen;
+  display_->RemoveBitmap(small);
+  display_->RemoveBitmap(large);
 }
 
 TEST_F(DDrawTest, UpdateRectCopiesItsRectangleOnlyAndStaysInside) {
