@@ -146,6 +146,8 @@ function(zelk_host_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE zelk_host ${A_LIBS} GTest::gmock GTest::gtest_main)
+  # The header-only expectations in tests/support serve native tests too.
+  target_include_directories(${name} PRIVATE ${ZELK_ROOT}/tests/support)
   gtest_discover_tests(${name} PROPERTIES TIMEOUT 300 LABELS host)
 endfunction()
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ZelkCore.h"
+#include "expected_reports.h"
 #include "test_support.h"
 #include "zip_maker.h"
 
@@ -16,24 +17,12 @@ using zelk::test::ZipEntry;
 
 namespace {
 
-const std::string kFatalTitle = "Zelk Game Engine <\xd6\xc2\xc3\xfc\xb4\xed\xce\xf3>";  // <致命错误>
-std::string Box(const std::string& message) {
-  // 失败: %s\n按 OK 停止程序执行, Cancel 继续。
-  return "\xca\xa7\xb0\xdc: " + message +
-         "\n\xb0\xb4 OK \xcd\xa3\xd6\xb9\xb3\xcc\xd0\xf2\xd6\xb4\xd0\xd0, Cancel \xbc\xcc\xd0\xf8\xa1\xa3";
-}
-// 文件〈NAME〉无法从〈PACKAGE〉压缩包中打开! 如果继续执行,可能产生无法确定的错误!
+const std::string& kFatalTitle = zelk::test::kFatalTitle;
+std::string Box(const std::string& message) { return zelk::test::FatalBox(message); }
 std::string MissingEntry(const std::string& name, const std::string& package) {
-  return "\xce\xc4\xbc\xfe\xa1\xb4" + name + "\xa1\xb5\xce\xde\xb7\xa8\xb4\xd3\xa1\xb4" + package +
-         "\xa1\xb5\xd1\xb9\xcb\xf5\xb0\xfc\xd6\xd0\xb4\xf2\xbf\xaa! \xc8\xe7\xb9\xfb\xbc\xcc\xd0\xf8\xd6\xb4"
-         "\xd0\xd0,\xbf\xc9\xc4\xdc\xb2\xfa\xc9\xfa\xce\xde\xb7\xa8\xc8\xb7\xb6\xa8\xb5\xc4\xb4\xed\xce\xf3!";
+  return zelk::test::MissingEntryText(name, package);
 }
-// 文件〈NAME〉无法打开! 如果继续执行,可能产生无法确定的错误!
-std::string MissingFile(const std::string& name) {
-  return "\xce\xc4\xbc\xfe\xa1\xb4" + name + "\xa1\xb5\xce\xde\xb7\xa8\xb4\xf2\xbf\xaa! \xc8\xe7\xb9\xfb\xbc\xcc"
-         "\xd0\xf8\xd6\xb4\xd0\xd0,\xbf\xc9\xc4\xdc\xb2\xfa\xc9\xfa\xce\xde\xb7\xa8\xc8\xb7\xb6\xa8\xb5\xc4"
-         "\xb4\xed\xce\xf3!";
-}
+std::string MissingFile(const std::string& name) { return zelk::test::MissingFileText(name); }
 
 char* C(const std::string& s) { return const_cast<char*>(s.c_str()); }
 

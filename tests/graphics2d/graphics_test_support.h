@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_reports.h"
 #include "graphics2d/bitmap/animation.h"
 #include "graphics2d/display/display.h"
 
@@ -99,9 +100,8 @@ inline std::vector<uint8_t> StreamBytes(iBitmapX* b) {
   return std::vector<uint8_t>(p, p + b->GetDataSize());
 }
 
-// "错误信息: " and the title of Failed's box.
+// "错误信息: " (the title of Failed's box is in expected_reports.h).
 inline const std::string kErrorLine = "\xb4\xed\xce\xf3\xd0\xc5\xcf\xa2: ";
-inline const std::string kFatalTitle = "Zelk Game Engine <\xd6\xc2\xc3\xfc\xb4\xed\xce\xf3>";
 
 // Runs fn and returns what the library logged meanwhile. Under Wine this
 // opens the real Debug.htm in a folder of its own (about a second, for the

@@ -27,6 +27,11 @@ class KeyboardTest : public testing::Test {
     keyboard = CreateKeyboard(player.Instance(), player.Window());
     ASSERT_NE(nullptr, keyboard->GetDevice());
   }
+  // Update once every injected event has reached the device.
+  void Update() {
+    zelk::test::SettleBuffer(keyboard->GetDevice());
+    keyboard->Update();
+  }
   void TearDown() override {
     delete keyboard;
     ReleaseDebugMessageOutput();
@@ -49,23 +54,23 @@ TEST_F(KeyboardTest, BeforeTheFirstUpdate) {
 }
 
 TEST_F(KeyboardTest, PressAndReleaseBetweenUpdatesGiveOneEventPerUpdate) {
-  keyboard->Update();
+  Update();
   ASSERT_TRUE(player.Tap(DIK_A));  // 0x1E
-  keyboard->Update();
+  Update();
   EXPECT_EQ(2, keyboard->GetEventCount());
   EXPECT_EQ(0x1E, keyboard->GetKey());
   EXPECT_FALSE(keyboard->IsKeyDown(DIK_A));  // released again before the update
-  keyboard->Update();
+  Update();
   EXPECT_EQ(0, keyboard->GetEventCount());
   EXPECT_EQ(0x9E, keyboard->GetKey());  // 0x1E + 128
-  keyboard->Update();
+  Update();
   EXPECT_EQ(0, keyboard->GetKey());
 }
 
 TEST_F(KeyboardTest, KeyTableFollowsHeldKeys) {
   ASSERT_TRUE(player.KeyDown(DIK_A));
   ASSERT_TRUE(player.KeyDown(DIK_UP));  // 0xC8, an extended key
-  keyboard->Update();
+  Update();
   EXPECT_TRUE(keyboard->IsKeyDown(DIK_A));
   EXPECT_TRUE(keyboard->IsKeyDown(DIK_UP));
   EXPECT_EQ(0x80, keyboard->GetKeyValue(DIK_UP));
@@ -77,73 +82,73 @@ TEST_F(KeyboardTest, KeyTableFollowsHeldKeys) {
     EXPECT_EQ(0, keyboard->GetKeyValue(code)) << code;
   }
   ASSERT_TRUE(player.KeyUp(DIK_A));
-  keyboard->Update();
+  Update();
   EXPECT_FALSE(keyboard->IsKeyDown(DIK_A));
   EXPECT_TRUE(keyboard->IsKeyDown(DIK_UP));
   ASSERT_TRUE(player.KeyUp(DIK_UP));
-  keyboard->Update();
+  Update();
   EXPECT_TRUE(AllKeysUp());
 }
 
 TEST_F(KeyboardTest, ReleaseOfAnExtendedKeyReadsAsThePressOfItsLowCode) {
-  keyboard->Update();
+  Update();
   ASSERT_TRUE(player.Tap(DIK_UP));
   ASSERT_TRUE(player.Tap(DIK_NUMPAD8));
-  keyboard->Update();
+  Update();
   EXPECT_EQ(0xC8, keyboard->GetKey());
-  keyboard->Update();
+  Update();
   EXPECT_EQ(0x48, keyboard->GetKey());  // 0xC8 + 128 = 0x148, low byte 0x48
-  keyboard->Update();
+  Update();
   EXPECT_EQ(0x48, keyboard->GetKey());  // the press of 0x48 itself
-  keyboard->Update();
+  Update();
   EXPECT_EQ(0xC8, keyboard->GetKey());  // its release, 0x48 + 128
-  keyboard->Update();
+  Update();
   EXPECT_EQ(0, keyboard->GetKey());
 }
 
 TEST_F(KeyboardTest, SetKeyConsumesTheCurrentKey) {
-  keyboard->Update();
+  Update();
   ASSERT_TRUE(player.Tap(DIK_SPACE));
-  keyboard->Update();
+  Update();
   ASSERT_EQ(DIK_SPACE, keyboard->GetKey());
   keyboard->SetKey(0);
   EXPECT_EQ(0, keyboard->GetKey());
   keyboard->SetKey(DIK_Q);
   EXPECT_EQ(DIK_Q, keyboard->GetKey());
-  keyboard->Update();
+  Update();
   EXPECT_EQ(DIK_SPACE + 128, keyboard->GetKey());
 }
 
 TEST_F(KeyboardTest, EventsWaitInOrderAcrossUpdates) {
-  keyboard->Update();
+  Update();
   const int keys[] = {DIK_Z, DIK_X, DIK_C};
   for (int k : keys) ASSERT_TRUE(player.Tap(k));
-  keyboard->Update();
+  Update();
   EXPECT_EQ(6, keyboard->GetEventCount());
   EXPECT_EQ(DIK_Z, keyboard->GetKey());
   ASSERT_TRUE(player.Tap(DIK_V));  // read now, taken after the earlier five
   int expect[] = {DIK_Z + 128, DIK_X, DIK_X + 128, DIK_C, DIK_C + 128, DIK_V, DIK_V + 128, 0};
   for (int e : expect) {
-    keyboard->Update();
+    Update();
     EXPECT_EQ(e, keyboard->GetKey());
   }
 }
 
 TEST_F(KeyboardTest, OverflowKeepsWhatTheBufferHeldAndIsLogged) {
   CreateDebugMessageOutput();  // only where the log is read: opening it takes a second
-  keyboard->Update();
+  Update();
   for (int i = 0; i < 35; ++i) ASSERT_TRUE(player.Tap(DIK_S));  // 70 events for 64 places
-  keyboard->Update();
+  Update();
   int count = keyboard->GetEventCount();
   EXPECT_GE(count, 63);
   EXPECT_LE(count, 64);
   // Presses and releases alternate, oldest first.
   EXPECT_EQ(DIK_S, keyboard->GetKey());
   for (int i = 1; i < count; ++i) {
-    keyboard->Update();
+    Update();
     ASSERT_EQ(i % 2 ? DIK_S + 128 : DIK_S, keyboard->GetKey()) << i;
   }
-  keyboard->Update();
+  Update();
   EXPECT_EQ(0, keyboard->GetKey());
   EXPECT_NE(std::string::npos,
             ClosedDebugLog().find(ErrorLine("failed in dinput(KEYBOARD): DI_BUFFEROVERFLOW")));
@@ -152,16 +157,16 @@ TEST_F(KeyboardTest, OverflowKeepsWhatTheBufferHeldAndIsLogged) {
 TEST_F(KeyboardTest, InTheBackgroundKeysReadAsUpUntilTheWindowIsBack) {
   CreateDebugMessageOutput();
   ASSERT_TRUE(player.KeyDown(DIK_A));
-  keyboard->Update();
+  Update();
   ASSERT_TRUE(keyboard->IsKeyDown(DIK_A));
   ASSERT_TRUE(player.GiveFocusAway());
-  keyboard->Update();  // not acquired, and the window is not foreground: refused
+  Update();  // not acquired, and the window is not foreground: refused
   EXPECT_TRUE(AllKeysUp());
   ASSERT_TRUE(player.KeyUp(DIK_A));
   ASSERT_TRUE(player.TakeFocus());
-  keyboard->Update();  // re-acquired
+  Update();  // re-acquired
   ASSERT_TRUE(player.KeyDown(DIK_B));
-  keyboard->Update();
+  Update();
   EXPECT_TRUE(keyboard->IsKeyDown(DIK_B));
   EXPECT_EQ(DIK_B, keyboard->GetKey());
   std::string log = ClosedDebugLog();
@@ -173,9 +178,9 @@ TEST_F(KeyboardTest, InTheBackgroundKeysReadAsUpUntilTheWindowIsBack) {
 // its record count still holds the 64 asked for.
 TEST_F(KeyboardTest, FailedBufferedReadQueuesNoEvents) {
   CreateDebugMessageOutput();
-  keyboard->Update();
+  Update();
   ASSERT_TRUE(player.Tap(DIK_A));
-  keyboard->Update();  // the record buffer now holds two old records
+  Update();  // the record buffer now holds two old records
   ASSERT_EQ(DIK_A, keyboard->GetKey());
   IDirectInputDevice8A* device = keyboard->GetDevice();
   device->Unacquire();
@@ -183,11 +188,11 @@ TEST_F(KeyboardTest, FailedBufferedReadQueuesNoEvents) {
   ASSERT_EQ(DI_OK, device->SetProperty(DIPROP_BUFFERSIZE, &none.diph));
   ASSERT_EQ(DI_OK, device->Acquire());
   ASSERT_TRUE(player.KeyDown(DIK_B));
-  keyboard->Update();
+  Update();
   EXPECT_EQ(0, keyboard->GetEventCount());
   EXPECT_EQ(DIK_A + 128, keyboard->GetKey());  // the one still waiting
   EXPECT_TRUE(keyboard->IsKeyDown(DIK_B));     // the state read still works
-  keyboard->Update();
+  Update();
   EXPECT_EQ(0, keyboard->GetKey());
   EXPECT_NE(std::string::npos,
             ClosedDebugLog().find(ErrorLine("failed in dinput(KEYBOARD): DI_BUFFEROVERFLOW")));
@@ -197,7 +202,7 @@ TEST_F(KeyboardTest, FailedBufferedReadQueuesNoEvents) {
 TEST_F(KeyboardTest, InvalidStateReadClearsTheKeyTable) {
   CreateDebugMessageOutput();
   ASSERT_TRUE(player.KeyDown(DIK_A));
-  keyboard->Update();
+  Update();
   ASSERT_TRUE(keyboard->IsKeyDown(DIK_A));
   static DIOBJECTDATAFORMAT oneKey[] = {{&GUID_Key, 0, DIDFT_BUTTON | DIDFT_MAKEINSTANCE(DIK_A), 0}};
   static DIDATAFORMAT small = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), 0, 4, 1, oneKey};
@@ -206,7 +211,7 @@ TEST_F(KeyboardTest, InvalidStateReadClearsTheKeyTable) {
   ASSERT_EQ(DI_OK, device->SetDataFormat(&small));
   ASSERT_EQ(DI_OK, device->Acquire());
   ASSERT_TRUE(player.Tap(DIK_B));
-  keyboard->Update();
+  Update();
   EXPECT_TRUE(AllKeysUp());
   // The update stops before the buffered read: the event count and the
   // current key stay as they were.
@@ -238,6 +243,10 @@ TEST_F(KeyboardTest, TheGlobalIsTheGames) {
 
 class KeyboardSetUpTest : public testing::Test {
  protected:
+  void Update() {
+    zelk::test::SettleBuffer(keyboard->GetDevice());
+    keyboard->Update();
+  }
   // Creates a keyboard, answering its boxes; their texts.
   std::vector<std::string> Create(HINSTANCE instance, HWND window) {
     return CancelFatalBoxes([&] { keyboard = CreateKeyboard(instance, window); });
@@ -256,8 +265,8 @@ TEST_F(KeyboardSetUpTest, NoInstanceFailsTheDirectInputStepAlone) {
   EXPECT_EQ(nullptr, keyboard->GetDevice());
   ASSERT_TRUE(player.TakeFocus());
   ASSERT_TRUE(player.KeyDown(DIK_A));
-  keyboard->Update();
-  keyboard->Update();
+  Update();
+  Update();
   EXPECT_FALSE(keyboard->IsKeyDown(DIK_A));
   EXPECT_EQ(0, keyboard->GetKey());
   EXPECT_EQ(64, keyboard->GetEventCount());
@@ -275,9 +284,9 @@ TEST_F(KeyboardSetUpTest, AWindowHandleThatIsNoWindowFailsTheCooperativeLevel) {
   ASSERT_EQ(DI_OK, keyboard->GetDevice()->GetProperty(DIPROP_BUFFERSIZE, &size.diph));
   EXPECT_EQ(64u, size.dwData);
   ASSERT_TRUE(player.TakeFocus());
-  keyboard->Update();
+  Update();
   ASSERT_TRUE(player.Tap(DIK_A));
-  keyboard->Update();
+  Update();
   EXPECT_EQ(DIK_A, keyboard->GetKey());
 }
 

@@ -39,6 +39,11 @@ class MouseTest : public testing::Test {
     mouse = CreateMouse(player.Instance(), player.Window());
     ASSERT_NE(nullptr, mouse->GetDevice());
   }
+  // Update once every injected event has reached the device.
+  void Update() {
+    zelk::test::SettleBuffer(mouse->GetDevice());
+    mouse->Update();
+  }
   void TearDown() override {
     player.onMouseMessage = nullptr;
     delete mouse;
@@ -83,9 +88,9 @@ TEST_F(MouseTest, BeforeTheFirstUpdate) {
 }
 
 TEST_F(MouseTest, ClickBetweenUpdatesGivesDownThenUp) {
-  mouse->Update();
+  Update();
   ASSERT_TRUE(player.Click(kLeft));
-  mouse->Update();
+  Update();
   EXPECT_EQ(0, mouse->IsLeftButtonDown());
   tagMouseKey k = {9, 9, 9};
   mouse->GetMouseKey(&k);
@@ -95,23 +100,23 @@ TEST_F(MouseTest, ClickBetweenUpdatesGivesDownThenUp) {
 }
 
 TEST_F(MouseTest, HeldButtonsSetTheFlags) {
-  mouse->Update();
+  Update();
   ASSERT_TRUE(player.Button(kRight, true));
   ASSERT_TRUE(player.Button(kMiddle, true));
-  mouse->Update();
+  Update();
   EXPECT_EQ(0, mouse->IsLeftButtonDown());
   EXPECT_EQ(1, mouse->IsRightButtonDown());
   EXPECT_EQ(1, mouse->IsMiddleButtonDown());
   EXPECT_EQ((Events{{0, 0, MOUSEKEY_RBUTTONDOWN}, {0, 0, MOUSEKEY_MBUTTONDOWN}}), TakeAll());
   ASSERT_TRUE(player.Button(kLeft, true));
   ASSERT_TRUE(player.Button(kRight, false));
-  mouse->Update();
+  Update();
   EXPECT_EQ(1, mouse->IsLeftButtonDown());
   EXPECT_EQ(0, mouse->IsRightButtonDown());
   EXPECT_EQ(1, mouse->IsMiddleButtonDown());
   ASSERT_TRUE(player.Button(kLeft, false));
   ASSERT_TRUE(player.Button(kMiddle, false));
-  mouse->Update();
+  Update();
   EXPECT_EQ(0, mouse->IsLeftButtonDown() | mouse->IsRightButtonDown() | mouse->IsMiddleButtonDown());
   EXPECT_EQ((Events{{0, 0, MOUSEKEY_LBUTTONDOWN},
                     {0, 0, MOUSEKEY_RBUTTONUP},
@@ -122,11 +127,11 @@ TEST_F(MouseTest, HeldButtonsSetTheFlags) {
 
 TEST_F(MouseTest, MotionWheelAndCursor) {
   ASSERT_TRUE(player.PlaceCursor(100, 100));  // the window's client area starts at the screen's origin
-  mouse->Update();
+  Update();
   EXPECT_EQ(100, mouse->GetX());
   EXPECT_EQ(100, mouse->GetY());
   ASSERT_TRUE(player.Move(3, 2));
-  mouse->Update();
+  Update();
   EXPECT_EQ(3, mouse->GetDeltaX());
   EXPECT_EQ(2, mouse->GetDeltaY());
   EXPECT_EQ(0, mouse->GetDeltaZ());
@@ -139,7 +144,7 @@ TEST_F(MouseTest, MotionWheelAndCursor) {
   ASSERT_TRUE(player.Move(-3, 1));
   ASSERT_TRUE(player.Wheel(120));
   ASSERT_TRUE(player.Wheel(-360));
-  mouse->Update();
+  Update();
   EXPECT_EQ(-5, mouse->GetDeltaX());
   EXPECT_EQ(5, mouse->GetDeltaY());
   EXPECT_EQ(-240, mouse->GetDeltaZ());
@@ -147,36 +152,36 @@ TEST_F(MouseTest, MotionWheelAndCursor) {
   EXPECT_EQ(107, mouse->GetY());
   // The axes give no events.
   EXPECT_EQ(MOUSEKEY_NONE, mouse->GetMouseKeyCode());
-  mouse->Update();
+  Update();
   EXPECT_EQ(0, mouse->GetDeltaX() | mouse->GetDeltaY() | mouse->GetDeltaZ());
 }
 
 TEST_F(MouseTest, InTheBackgroundTheMouseStillReads) {
-  mouse->Update();
+  Update();
   ASSERT_TRUE(player.GiveFocusAway());
   ASSERT_TRUE(player.Move(2, 0));
   ASSERT_TRUE(player.Click(kRight));
-  mouse->Update();
+  Update();
   EXPECT_EQ(2, mouse->GetDeltaX());
   EXPECT_EQ((Events{{0, 0, MOUSEKEY_RBUTTONDOWN}, {0, 0, MOUSEKEY_RBUTTONUP}}), TakeAll());
 }
 
 TEST_F(MouseTest, AnUnacquiredDeviceIsAcquiredAgain) {
-  mouse->Update();
+  Update();
   mouse->GetDevice()->Unacquire();
-  mouse->Update();
+  Update();
   ASSERT_TRUE(player.Click(kLeft));
-  mouse->Update();
+  Update();
   EXPECT_EQ((Events{{0, 0, MOUSEKEY_LBUTTONDOWN}, {0, 0, MOUSEKEY_LBUTTONUP}}), TakeAll());
 }
 
 TEST_F(MouseTest, GameEventsQueueInOrderWithTheOthers) {
-  mouse->Update();
+  Update();
   mouse->SetMouseKey(5);  // nothing to mark
   EXPECT_EQ(MOUSEKEY_NONE, mouse->GetMouseKeyCode());
   mouse->AddMouseKey(5, 6, 99);
   ASSERT_TRUE(player.Click(kLeft));
-  mouse->Update();
+  Update();
   mouse->AddMouseKey(-1, -2, MOUSEKEY_RBUTTONDBLCLK);
   // SetMouseKey marks the oldest without taking it.
   mouse->SetMouseKey(0);
@@ -186,9 +191,9 @@ TEST_F(MouseTest, GameEventsQueueInOrderWithTheOthers) {
 
 TEST_F(MouseTest, OverflowKeepsWhatTheBufferHeldAndIsLogged) {
   CreateDebugMessageOutput();
-  mouse->Update();
+  Update();
   for (int i = 0; i < 12; ++i) ASSERT_TRUE(player.Click(i % 2 ? kRight : kLeft));  // 24 records for 16 places
-  mouse->Update();
+  Update();
   Events events = TakeAll();
   EXPECT_GE(events.size(), 15u);
   EXPECT_LE(events.size(), 16u);
@@ -203,9 +208,9 @@ TEST_F(MouseTest, OverflowKeepsWhatTheBufferHeldAndIsLogged) {
 // nothing, though its record count still holds the 16 asked for.
 TEST_F(MouseTest, FailedBufferedReadQueuesNoEvents) {
   CreateDebugMessageOutput();
-  mouse->Update();
+  Update();
   ASSERT_TRUE(player.Click(kRight));
-  mouse->Update();  // the record buffer now holds two old records
+  Update();  // the record buffer now holds two old records
   EXPECT_EQ(2u, TakeAll().size());
   IDirectInputDevice8A* device = mouse->GetDevice();
   device->Unacquire();
@@ -213,7 +218,7 @@ TEST_F(MouseTest, FailedBufferedReadQueuesNoEvents) {
   ASSERT_EQ(DI_OK, device->SetProperty(DIPROP_BUFFERSIZE, &none.diph));
   ASSERT_EQ(DI_OK, device->Acquire());
   ASSERT_TRUE(player.Button(kLeft, true));
-  mouse->Update();
+  Update();
   EXPECT_EQ(1, mouse->IsLeftButtonDown());  // the state read still works
   EXPECT_EQ(Events{}, TakeAll());
   EXPECT_NE(std::string::npos,
@@ -261,18 +266,18 @@ TEST_F(MouseTest, ForwardedButtonMessagesGiveTheEventsAndFlags) {
   ForwardMessages(true);
   ASSERT_TRUE(player.PlaceCursor(10, 20));  // its move message turns message mode on
   EXPECT_TRUE(mouse->IsMessageMode());
-  mouse->Update();
+  Update();
   TakeAll();
   ASSERT_TRUE(player.Button(kLeft, true));
   EXPECT_EQ(1, mouse->IsLeftButtonDown());  // at once
   EXPECT_EQ(MOUSEKEY_NONE, mouse->GetMouseKeyCode()) << "waits for the update";
-  mouse->Update();
+  Update();
   EXPECT_EQ(1, mouse->IsLeftButtonDown());
   EXPECT_EQ((Events{{10, 20, MOUSEKEY_LBUTTONDOWN}}), TakeAll()) << "and no DirectInput event";
   ASSERT_TRUE(player.Move(5, 5));
   ASSERT_TRUE(player.Button(kLeft, false));
   EXPECT_EQ(0, mouse->IsLeftButtonDown());
-  mouse->Update();
+  Update();
   EXPECT_EQ(5, mouse->GetDeltaX()) << "the motion still comes from DirectInput";
   EXPECT_EQ(15, mouse->GetX());
   EXPECT_EQ((Events{{15, 25, MOUSEKEY_LBUTTONUP}}), TakeAll());
@@ -285,14 +290,14 @@ TEST_F(MouseTest, ForwardedButtonMessagesGiveTheEventsAndFlags) {
 TEST_F(MouseTest, ForwardedDoubleClicks) {
   ForwardMessages(true);
   ASSERT_TRUE(player.PlaceCursor(30, 40));
-  mouse->Update();
+  Update();
   TakeAll();
   for (int button : {kLeft, kRight, kMiddle}) {
     ASSERT_TRUE(player.Click(button));
     ASSERT_TRUE(player.Click(button));
   }
   ASSERT_TRUE(player.Button(kMiddle, true));
-  mouse->Update();
+  Update();
   EXPECT_EQ(0, mouse->IsLeftButtonDown());
   EXPECT_EQ(0, mouse->IsRightButtonDown());
   EXPECT_EQ(0, mouse->IsMiddleButtonDown()) << "messages leave the middle flag alone";
@@ -309,23 +314,23 @@ TEST_F(MouseTest, AForwardedMoveAloneStopsDirectInputButtons) {
   ASSERT_FALSE(handled.empty());
   for (bool h : handled) EXPECT_FALSE(h) << "WM_MOUSEMOVE";
   EXPECT_TRUE(mouse->IsMessageMode());
-  mouse->Update();
+  Update();
   ASSERT_TRUE(player.Button(kLeft, true));
   ASSERT_TRUE(player.Move(-3, 0));
-  mouse->Update();
+  Update();
   EXPECT_EQ(0, mouse->IsLeftButtonDown());
   EXPECT_EQ(-3, mouse->GetDeltaX());
   EXPECT_EQ(Events{}, TakeAll());
   // A message forwarded without a position.
   EXPECT_TRUE(mouse->OnMouseMessage(WM_RBUTTONDOWN));
   EXPECT_FALSE(mouse->OnMouseMessage(WM_KEYDOWN));
-  mouse->Update();
+  Update();
   EXPECT_EQ((Events{{0, 0, MOUSEKEY_RBUTTONDOWN}}), TakeAll());
   // Back to DirectInput: the records kept in its buffer meanwhile come first.
   ASSERT_TRUE(player.Button(kLeft, false));
   mouse->SetMessageMode(false);
   EXPECT_FALSE(mouse->IsMessageMode());
-  mouse->Update();
+  Update();
   EXPECT_EQ(0, mouse->IsLeftButtonDown());
   EXPECT_EQ((Events{{0, 0, MOUSEKEY_LBUTTONDOWN}, {0, 0, MOUSEKEY_LBUTTONUP}}), TakeAll());
 }
@@ -334,6 +339,10 @@ TEST_F(MouseTest, AForwardedMoveAloneStopsDirectInputButtons) {
 
 class MouseSetUpTest : public testing::Test {
  protected:
+  void Update() {
+    zelk::test::SettleBuffer(mouse->GetDevice());
+    mouse->Update();
+  }
   // Creates a mouse, answering its boxes; their texts.
   std::vector<std::string> Create(HINSTANCE instance, HWND window) {
     return CancelFatalBoxes([&] { mouse = CreateMouse(instance, window); }, 2);
@@ -351,12 +360,12 @@ TEST_F(MouseSetUpTest, NoInstanceIsReportedAndTheRestStillWorks) {
   EXPECT_EQ(nullptr, mouse->GetDevice());
   ASSERT_TRUE(player.TakeFocus());
   ASSERT_TRUE(player.PlaceCursor(50, 60));
-  mouse->Update();
+  Update();
   EXPECT_EQ(50, mouse->GetX());
   EXPECT_EQ(60, mouse->GetY());
   EXPECT_EQ(0, mouse->GetDeltaX());
   EXPECT_TRUE(mouse->OnMouseMessage(WM_LBUTTONDOWN, 1, 2));
-  mouse->Update();
+  Update();
   EXPECT_EQ(1, mouse->IsLeftButtonDown());
   EXPECT_EQ(MOUSEKEY_LBUTTONDOWN, mouse->GetMouseKeyCode());
 }
@@ -369,9 +378,9 @@ TEST_F(MouseSetUpTest, AWindowHandleThatIsNoWindowIsNotReported) {
   DIPROPDWORD size = {{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, 0};
   ASSERT_EQ(DI_OK, mouse->GetDevice()->GetProperty(DIPROP_BUFFERSIZE, &size.diph));
   EXPECT_EQ(16u, size.dwData);
-  mouse->Update();
+  Update();
   ASSERT_TRUE(player.Click(kMiddle));
-  mouse->Update();
+  Update();
   EXPECT_EQ(MOUSEKEY_MBUTTONDOWN, mouse->GetMouseKeyCode());
   EXPECT_EQ(MOUSEKEY_MBUTTONUP, mouse->GetMouseKeyCode());
 }

@@ -1,4 +1,7 @@
+#define DIRECTINPUT_VERSION 0x0800
 #include "player.h"
+
+#include <dinput.h>
 
 #include <gtest/gtest.h>
 #include <windowsx.h>
@@ -210,6 +213,19 @@ std::vector<std::string> CancelFatalBoxes(const std::function<void()>& action, i
     texts.push_back(box.text);
   }
   return texts;
+}
+
+void SettleBuffer(IDirectInputDevice8A* device) {
+  if (!device) return;
+  DWORD last = ~0u;
+  int stable = 0;
+  for (DWORD start = GetTickCount(); GetTickCount() - start < 1000 && stable < 3;) {
+    DWORD count = INFINITE;
+    if (FAILED(device->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), nullptr, &count, DIGDD_PEEK))) return;
+    stable = count == last ? stable + 1 : 0;
+    last = count;
+    Sleep(5);
+  }
 }
 
 }  // namespace zelk::test

@@ -12,7 +12,14 @@
 #include <string>
 #include <vector>
 
+struct IDirectInputDevice8A;
+
 namespace zelk::test {
+
+// Waits, within a bound, until the device's buffer stops growing: under load
+// Wine's DirectInput may take an event in on its own thread a moment after
+// the window has its message. Returns at once for a device that cannot peek.
+void SettleBuffer(IDirectInputDevice8A* device);
 
 class PlayerWindow {
  public:

@@ -132,18 +132,9 @@ std::string Bytes(std::initializer_list<int> b) {
 
 // ---- The interface's slots ---------------------------------------------------
 
-// The slot of a virtual operation: this compiler's pointer to a virtual
-// member holds 1 + the entry's byte offset in the vtable, whose first two
-// entries are the destructor's; slot 0 is the destructor.
 template <typename M>
 int SlotOf(M member) {
-  struct {
-    uintptr_t ptr;
-    ptrdiff_t adjust;
-  } rep;
-  static_assert(sizeof member == sizeof rep, "a pointer to member is two words");
-  memcpy(&rep, &member, sizeof rep);
-  return static_cast<int>((rep.ptr - 1) / sizeof(void*)) - 1;
+  return zelk::test::VirtualSlot(member);
 }
 
 TEST(NetInterface, OperationsSitInTheirSlots) {

@@ -10,15 +10,13 @@
 #include <functional>
 #include <string>
 
+#include "expected_reports.h"
+#include "test_support.h"
+
 namespace zelk::test {
 
 inline const char kLoopback[] = "127.0.0.1";
-inline const std::string kFatalTitle = "Zelk Game Engine <\xd6\xc2\xc3\xfc\xb4\xed\xce\xf3>";  // <致命错误>
-// 失败: %s\n按 OK 停止程序执行, Cancel 继续。
-inline std::string FatalText(const std::string& message) {
-  return "\xca\xa7\xb0\xdc: " + message +
-         "\n\xb0\xb4 OK \xcd\xa3\xd6\xb9\xb3\xcc\xd0\xf2\xd6\xb4\xd0\xd0, Cancel \xbc\xcc\xd0\xf8\xa1\xa3";
-}
+inline std::string FatalText(const std::string& message) { return FatalBox(message); }
 
 // Polls until the condition holds or the time runs out.
 inline bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 10000) {
