@@ -281,30 +281,28 @@ TEST(Warning, ShowsAnOkBoxAndLogsNothing) {
   EXPECT_EQ(std::string::npos, ReadFileBytes("Debug.htm").find("low on"));
 }
 
-TEST(LastError, ShowsTheCodeThenTheSystemText) {
-  BoxAnswerer first("Error information", IDOK);
-  BoxAnswerer second("Error", IDOK);
-  SetLastError(ERROR_FILE_NOT_FOUND);
-  LastError();
-  auto& a = first.Wait();
-  auto& b = second.Wait();
-  ASSERT_EQ(1u, a.size());
-  EXPECT_EQ("Socket Error of Result = 0x2 !!!", a[0].text);
-  ASSERT_EQ(1u, b.size());
-  EXPECT_FALSE(b[0].text.empty());
-}
-
-TEST(LastError, CodeWithoutSystemTextStillShowsASecondBox) {
-  BoxAnswerer first("Error information", IDOK);
-  BoxAnswerer second("Error", IDOK);
-  SetLastError(0x2abcdef0);
-  LastError();
-  auto& a = first.Wait();
-  auto& b = second.Wait();
-  ASSERT_EQ(1u, a.size());
-  EXPECT_EQ("Socket Error of Result = 0x2abcdef0 !!!", a[0].text);
-  ASSERT_EQ(1u, b.size());
-  EXPECT_FALSE(b[0].text.empty());
+// The first box shows the code; the second the system's text, or, for a code
+// the system has no text for, still a text of its own.
+TEST(LastError, ShowsTheCodeThenItsText) {
+  const struct {
+    DWORD code;
+    const char* first;
+  } cases[] = {
+      {ERROR_FILE_NOT_FOUND, "Socket Error of Result = 0x2 !!!"},
+      {0x2abcdef0, "Socket Error of Result = 0x2abcdef0 !!!"},
+  };
+  for (const auto& c : cases) {
+    BoxAnswerer first("Error information", IDOK);
+    BoxAnswerer second("Error", IDOK);
+    SetLastError(c.code);
+    LastError();
+    auto& a = first.Wait();
+    auto& b = second.Wait();
+    ASSERT_EQ(1u, a.size());
+    EXPECT_EQ(c.first, a[0].text);
+    ASSERT_EQ(1u, b.size());
+    EXPECT_FALSE(b[0].text.empty()) << c.code;
+  }
 }
 
 }  // namespace
