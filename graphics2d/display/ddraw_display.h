@@ -54,6 +54,19 @@ class ZELK_API CDDrawDisplay : public CDisplay {
   HRESULT FillSurface(iBitmapX* bitmap, unsigned int value) override;
   HRESULT UpdateRect(RECT* r) override;
 
+  // Surface bitmaps and GDI text on surfaces: not built yet
+  // (ddraw_pending.cpp reports each call).
+  int DrawGdiTextRGB(iBitmapX* bmp, int x, int y, HFONT font, char* text, int colour) override;
+  int DrawGdiTextColorRef(iBitmapX* bmp, int x, int y, HFONT font, char* text, COLORREF colour) override;
+  int DrawGdiText(iBitmapX* bmp, int x, int y, HFONT font, char* text, DWORD colour) override;
+  iBitmapX* CreateSurfaceBitmap(int w, int h, int memoryKind) override;
+  iBitmapX* LoadSurfaceBMP(char* file, int memoryKind, iFilePackage* package) override;
+  iBitmapX* LoadSurfaceTGA(char* file, int memoryKind, iFilePackage* package) override;
+  iBitmapX* LoadSurfaceJPG(char* file, int memoryKind, iFilePackage* package) override;
+  iBitmapX* CreateTextSurface(HFONT font, char* text, COLORREF background, COLORREF colour) override;
+  HRESULT BltSurface(int x, int y, iBitmapX* src, iBitmapX* dst, bool key) override;
+  int TextOutSurface(iBitmapX* bmp, int x, int y, int unused, char* text, COLORREF colour) override;
+
   // Slot 134: releases the device, its surfaces, clipper and gamma control.
   virtual int ReleaseDirectDraw();
 

@@ -325,13 +325,11 @@ void ExpectReplacedSlots(const char* baseTable, const char* derivedTable, int la
 // The DirectDraw display replaces exactly the bodies that do nothing in
 // memory (set-up, presentation, gamma, the DirectDraw objects, the surface
 // bitmaps and GDI text, the rectangle copy) and inherits every other
-// operation, the blits and draws among them, unchanged. The GDI text and
-// surface bitmaps of the DirectDraw display are not built yet: neither form
-// is asserted for them.
+// operation, the blits and draws among them, unchanged.
 TEST(InterfaceSlots, DirectDrawDisplayReplacesTheScreenBodiesOnly) {
   ExpectReplacedSlots("_ZTV8CDisplay", "_ZTV13CDDrawDisplay", 133,
-                      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 19, 20, 22, 23, 117, 125},
-                      {103, 104, 105, 110, 111, 112, 113, 114, 115, 116});
+                      {1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  18,  19,  20,
+                       22,  23,  103, 104, 105, 110, 111, 112, 113, 114, 115, 116, 117, 125});
 }
 
 // An animation gives its own behaviour to the key, the size and pixel read
