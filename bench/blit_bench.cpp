@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "graphics2d/blit/blit_kernels.h"
+#include "graphics2d/blit/pixel/blit_kernels.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "bench/bench_support.h"
 #include "graphics2d/bitmap/bitmap_x.h"
-#include "graphics2d/blit/rotation.h"
+#include "graphics2d/blit/pixel/rotation.h"
 #include "graphics2d/display/display.h"
 
 namespace {

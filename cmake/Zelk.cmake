@@ -44,16 +44,49 @@ if(ZELK_WIN)
   target_compile_definitions(zelk_win PRIVATE ZELK_BUILDING)
 endif()
 
-function(zelk_pure_sources)
-  target_sources(zelk_pure PRIVATE ${ARGN})
+# zelk_layer_sources([EXCLUDE dir...]): every .cpp below the calling folder,
+# routed by its path, so a file's folder is its layer:
+#   .../win/...   platform glue: the Windows build (Zelk.dll) only
+#   .../host/...  host stand-ins: the host build only
+#   *_mmx.cpp     MMX kernels: compiled with -mmmx
+#   the rest      pure computation and the object model: both builds
+# EXCLUDE names sub-folders that make targets of their own.
+function(zelk_layer_sources)
+  cmake_parse_arguments(A "" "" "EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(rel ${srcs})
+    set(skip FALSE)
+    foreach(ex ${A_EXCLUDE})
+      if(rel MATCHES "^${ex}/")
+        set(skip TRUE)
+      endif()
+    endforeach()
+    if(skip)
+      continue()
+    endif()
+    set(f ${CMAKE_CURRENT_SOURCE_DIR}/${rel})
+    if("/${rel}" MATCHES "/win/")
+      if(ZELK_WIN)
+        target_sources(zelk_win PRIVATE ${f})
+      endif()
+    elseif("/${rel}" MATCHES "/host/")
+      if(NOT ZELK_WIN)
+        target_sources(zelk_pure PRIVATE ${f})
+      endif()
+    elseif(rel MATCHES "_mmx\\.cpp$")
+      target_sources(zelk_mmx PRIVATE ${f})
+    else()
+      target_sources(zelk_pure PRIVATE ${f})
+    endif()
+  endforeach()
 endfunction()
-function(zelk_mmx_sources)
-  target_sources(zelk_mmx PRIVATE ${ARGN})
-endfunction()
-function(zelk_win_sources)
-  if(ZELK_WIN)
-    target_sources(zelk_win PRIVATE ${ARGN})
-  endif()
+# zelk_source_options(file options...): compile options of one library source
+# (a path relative to the calling folder).
+function(zelk_source_options file)
+  get_filename_component(f ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set_source_files_properties(${f} TARGET_DIRECTORY zelk_pure zelk_mmx
+                              PROPERTIES COMPILE_OPTIONS "${ARGN}")
 endfunction()
 # Libraries Zelk.dll links with (Windows build), and include folders or
 # libraries its objects need (both builds).
@@ -129,6 +162,7 @@ function(zelk_wine_test name)
     target_link_libraries(${name} PRIVATE Zelk)
   endif()
   target_link_libraries(${name} PRIVATE zelk_test_support ${A_LIBS} gmock gtest_main gtest)
+  target_include_directories(${name} PRIVATE ${ZELK_ROOT})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                        PROPERTIES ${props})
   if(A_ALSO_16BIT)
@@ -146,9 +180,42 @@ function(zelk_host_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE zelk_host ${A_LIBS} GTest::gmock GTest::gtest_main)
-  # The header-only expectations in tests/support serve native tests too.
-  target_include_directories(${name} PRIVATE ${ZELK_ROOT}/tests/support)
+  target_include_directories(${name} PRIVATE ${ZELK_ROOT})
   gtest_discover_tests(${name} PROPERTIES TIMEOUT 300 LABELS host)
+endfunction()
+
+# zelk_test(name SOURCES f... [STATIC] [SERIAL] [ALSO_16BIT] [LIBS l...]
+#           [PROPERTIES p...]): a test program whose first source's folder
+# decides how it runs, as the library's folders decide its layers:
+#   tests/abi/...        under Wine, through Zelk.dll only (the game's view)
+#   .../win/...          under Wine only
+#   .../host/...         natively only (host stand-ins)
+#   anywhere else        natively under the sanitizers and under Wine
+# The Wine options are zelk_wine_test's.
+function(zelk_test name)
+  cmake_parse_arguments(A "STATIC;SERIAL;ALSO_16BIT" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  list(GET A_SOURCES 0 first)
+  get_filename_component(first ${first} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  file(RELATIVE_PATH rel ${ZELK_ROOT}/tests ${first})
+  set(wine ON)
+  set(host ON)
+  if(rel MATCHES "^abi/" OR "/${rel}" MATCHES "/win/")
+    set(host OFF)
+  elseif("/${rel}" MATCHES "/host/")
+    set(wine OFF)
+  endif()
+  if(host)
+    zelk_host_test(${name} SOURCES ${A_SOURCES} LIBS ${A_LIBS})
+  endif()
+  if(wine)
+    set(flags)
+    foreach(f STATIC SERIAL ALSO_16BIT)
+      if(A_${f})
+        list(APPEND flags ${f})
+      endif()
+    endforeach()
+    zelk_wine_test(${name} SOURCES ${A_SOURCES} ${flags} LIBS ${A_LIBS} PROPERTIES ${A_PROPERTIES})
+  endif()
 endfunction()
 
 # zelk_fuzz(name SOURCE f [SEEDS dir]): a libFuzzer target, run for

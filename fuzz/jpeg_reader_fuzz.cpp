@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ZelkCore.h"
-#include "core/host_messages.h"
+#include "core/host/messages.h"
 #include "core/ijl15/ijl15.h"
 #include "core/ijl15/jpeg_frame.h"
 #include "core/jpeg_reader.h"

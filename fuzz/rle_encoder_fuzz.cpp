@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "graphics2d/bitmap/bitmap_x.h"
-#include "graphics2d/bitmap/rle_encoder.h"
+#include "graphics2d/bitmap/pixel/rle_encoder.h"
 #include "graphics2d/display/display.h"
 #include "tests/graphics2d/rle_test_decoder.h"
 

@@ -10,7 +10,7 @@
 
 #include "graphics2d/bitmap/bitmap_x.h"
 
-class ZELK_API CAnimation : public CBitmapX {
+class CAnimation : public CBitmapX {
  public:
   using FrameList = std::list<tagAnimationFrame*>;
 

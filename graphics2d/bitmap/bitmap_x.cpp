@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "graphics2d/bitmap/rle_encoder.h"
+#include "graphics2d/bitmap/pixel/rle_encoder.h"
 
 iBitmapX::iBitmapX() = default;
 iBitmapX::iBitmapX(const iBitmapX&) {}

@@ -14,7 +14,7 @@
 
 #include "ZelkGraphics.h"
 
-class ZELK_API CBitmapX : public iBitmapX {
+class CBitmapX : public iBitmapX {
  public:
   CBitmapX();
   ~CBitmapX() override;

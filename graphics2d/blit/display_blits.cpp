@@ -2,8 +2,8 @@
 // twenty clipped blits with their ten unclipped workers. Each operation
 // checks its bitmaps, clips (blit_clip.h) and calls its worker; each worker
 // checks the contract and runs one kernel of the table (blit_kernels.h).
-#include "graphics2d/blit/blit_clip.h"
-#include "graphics2d/blit/blit_kernels.h"
+#include "graphics2d/blit/pixel/blit_clip.h"
+#include "graphics2d/blit/pixel/blit_kernels.h"
 #include "graphics2d/blit/pixel_bitmap.h"
 #include "graphics2d/display/display.h"
 

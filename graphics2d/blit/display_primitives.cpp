@@ -3,7 +3,7 @@
 // through the display's own PutPixel, which clips it. A bitmap without 16-bit
 // pixels of its own is not drawn into.
 #include "graphics2d/blit/pixel_bitmap.h"
-#include "graphics2d/blit/primitives.h"
+#include "graphics2d/blit/pixel/primitives.h"
 #include "graphics2d/display/display.h"
 
 using zelk::PixelSpan;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "graphics2d/blit/pixel_bitmap.h"
-#include "graphics2d/blit/rotation.h"
-#include "graphics2d/blit/transforms.h"
+#include "graphics2d/blit/pixel/rotation.h"
+#include "graphics2d/blit/pixel/transforms.h"
 #include "graphics2d/display/display.h"
 
 using zelk::IndexRange;

@@ -4,7 +4,7 @@
 #define ZELK_BLIT_PIXEL_BITMAP_H
 
 #include "ZelkGraphics.h"
-#include "graphics2d/blit/primitives.h"
+#include "graphics2d/blit/pixel/primitives.h"
 
 namespace zelk {
 

@@ -21,17 +21,16 @@ struct DirtyCell;
 
 // The red, green and blue masks of the display created last, in four 16-bit
 // lanes, for the MMX blitters and the screen copies. Library state, not part
-// of the game's interface; exported only so that the tests through Zelk.dll
-// can read them.
-ZELK_API extern uint64_t g_mmxRedMask;
-ZELK_API extern uint64_t g_mmxGreenMask;
-ZELK_API extern uint64_t g_mmxBlueMask;
+// of the game's interface.
+extern uint64_t g_mmxRedMask;
+extern uint64_t g_mmxGreenMask;
+extern uint64_t g_mmxBlueMask;
 
 // Pixel-format codes (iDisplay::GetPixelFormat).
 constexpr int32_t kPixelFormat565 = 0x565;
 constexpr int32_t kPixelFormat555 = 0x555;
 
-class ZELK_API CDisplay : public iDisplay {
+class CDisplay : public iDisplay {
  public:
   // The fields as before iDisplay::Create; reads the desktop's colour depth.
   CDisplay();

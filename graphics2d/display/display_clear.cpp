@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "graphics2d/display/display.h"
-#include "graphics2d/display/display_clear_mmx.h"
+#include "graphics2d/display/pixel/display_clear_mmx.h"
 
 namespace {
 

@@ -3,8 +3,11 @@
 #ifndef ZELK_TESTS_ABI_ABI_PROBE_H
 #define ZELK_TESTS_ABI_ABI_PROBE_H
 
+#include <gtest/gtest.h>
 #include <stddef.h>
 #include <string.h>
+
+#include <vector>
 
 namespace zelk::abi {
 
@@ -27,6 +30,16 @@ struct SlotRow {
   const char* name;
   int actual;
 };
+
+// The rows hold consecutive slots from first on, each where its row says.
+inline void ExpectSlots(const std::vector<SlotRow>& rows, int first) {
+  int next = first;
+  for (const SlotRow& row : rows) {
+    EXPECT_EQ(next, row.expected) << "the table skips or repeats a slot before " << row.name;
+    EXPECT_EQ(row.expected, row.actual) << row.name;
+    next = row.expected + 1;
+  }
+}
 
 }  // namespace zelk::abi
 

@@ -1,6 +1,6 @@
 // The slot order and the exact type of every virtual operation of the
 // exported interfaces, as a game compiled against the headers sees them,
-// and the slots that the implementation classes add after the interface's.
+// (The slots the library's own classes add are tested with those classes.)
 // A row that does not compile names an operation whose type changed.
 #include <gtest/gtest.h>
 
@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "Zelk.h"
-#include "graphics2d/bitmap/animation.h"
-#include "graphics2d/display/ddraw_display.h"
-#include "graphics2d/display/display.h"
 #include "tests/abi/abi_probe.h"
 
 using zelk::abi::SlotOf;
+using zelk::abi::ExpectSlots;
 using zelk::abi::SlotRow;
 
 namespace {
@@ -24,23 +22,10 @@ namespace {
 struct FilePackageEnd : iFilePackage { virtual void End(); };
 struct IniFileEnd : iIniFile { virtual void End(); };
 struct BitmapEnd : iBitmapX { virtual void End(); };
-struct CBitmapEnd : CBitmapX { virtual void End(); };
-struct AnimationEnd : CAnimation { virtual void End(); };
 struct DisplayEnd : iDisplay { virtual void End(); };
-struct CDisplayEnd : CDisplay { virtual void End(); };
-struct DDrawDisplayEnd : CDDrawDisplay { virtual void End(); };
 struct KeyboardEnd : iKeyboard { virtual void End(); };
 struct MouseEnd : iMouse { virtual void End(); };
 struct NetEnd : iNet { virtual void End(); };
-
-void ExpectSlots(const std::vector<SlotRow>& rows, int first) {
-  int next = first;
-  for (const SlotRow& row : rows) {
-    EXPECT_EQ(next, row.expected) << "the table skips or repeats a slot before " << row.name;
-    EXPECT_EQ(row.expected, row.actual) << row.name;
-    next = row.expected + 1;
-  }
-}
 
 TEST(InterfaceSlots, FilePackage) {
   ExpectSlots({
@@ -137,12 +122,6 @@ TEST(InterfaceSlots, BitmapX) {
   EXPECT_EQ(sizeof(void*), sizeof(iBitmapX));
 }
 
-// CBitmapX adds SaveRLE after the interface; CAnimation adds nothing.
-TEST(InterfaceSlots, BitmapImplementationsAddSaveRLEOnly) {
-  ExpectSlots({ZELK_SLOT(CBitmapX, 55, void, SaveRLE, (const char*))}, 55);
-  EXPECT_EQ(56, SlotOf(&CBitmapEnd::End));
-  EXPECT_EQ(56, SlotOf(&AnimationEnd::End));
-}
 
 TEST(InterfaceSlots, Display) {
   ExpectSlots({
@@ -277,99 +256,6 @@ TEST(InterfaceSlots, Display) {
   EXPECT_EQ(sizeof(void*), sizeof(iDisplay));
 }
 
-// CDisplay's nine slots after the interface's, which the DirectDraw display
-// overrides or inherits.
-TEST(InterfaceSlots, DisplayImplementationAddsNineSlots) {
-  ExpectSlots({
-      ZELK_SLOT(CDisplay, 125, HRESULT, UpdateRect, (RECT*)),
-      ZELK_SLOT(CDisplay, 126, int, Reserved126, ()),
-      ZELK_SLOT(CDisplay, 127, int, CreateGrid, ()),
-      ZELK_SLOT(CDisplay, 128, int, DeleteGrid, ()),
-      ZELK_SLOT(CDisplay, 129, int, ClipBitmap, (int, int, iBitmapX*, iBitmapX*, RECT*, int*, int*)),
-      ZELK_SLOT(CDisplay, 130, int, IntersectCell,
-                (int, int, int, int, int, int, int, int, int, int, RECT*, int*, int*)),
-      ZELK_SLOT(CDisplay, 131, int, Reserved131, (int, int, int)),
-      ZELK_SLOT(CDisplay, 132, WORD, ConvertColor565, (DWORD)),
-      ZELK_SLOT(CDisplay, 133, void, ConvertRGB24, (const BYTE*, WORD*, int, int, int, int)),
-  }, 125);
-  EXPECT_EQ(134, SlotOf(&CDisplayEnd::End));
-}
-
-// The vtable entry of slot s (s >= 1) in the exported vtable `mangled` of
-// Zelk.dll: the table starts with the offset to the top and the type
-// information, then the destructor's two entries.
-void* VtableEntry(const char* mangled, int slot) {
-  auto* table = reinterpret_cast<void* const*>(GetProcAddress(GetModuleHandleA("Zelk.dll"), mangled));
-  return table == nullptr ? nullptr : table[2 + slot + 1];
-}
-
-// Slots 1 to last of the derived class's exported vtable hold their own
-// bodies exactly at the slots `replaced` and the base class's everywhere
-// else; the slots `open` are not looked at.
-void ExpectReplacedSlots(const char* baseTable, const char* derivedTable, int last,
-                         const std::set<int>& replaced, const std::set<int>& open = {}) {
-  ASSERT_NE(nullptr, VtableEntry(baseTable, 1)) << baseTable;
-  ASSERT_NE(nullptr, VtableEntry(derivedTable, 1)) << derivedTable;
-  for (int slot = 1; slot <= last; ++slot) {
-    if (open.count(slot) != 0) continue;
-    void* base = VtableEntry(baseTable, slot);
-    void* derived = VtableEntry(derivedTable, slot);
-    if (replaced.count(slot) != 0) {
-      EXPECT_NE(base, derived) << derivedTable << ": slot " << slot << " keeps the base body";
-    } else {
-      EXPECT_EQ(base, derived) << derivedTable << ": slot " << slot << " is replaced";
-    }
-  }
-}
-
-// The DirectDraw display replaces exactly the bodies that do nothing in
-// memory (set-up, presentation, gamma, the DirectDraw objects, the surface
-// bitmaps and GDI text, the rectangle copy) and inherits every other
-// operation, the blits and draws among them, unchanged.
-TEST(InterfaceSlots, DirectDrawDisplayReplacesTheScreenBodiesOnly) {
-  ExpectReplacedSlots("_ZTV8CDisplay", "_ZTV13CDDrawDisplay", 133,
-                      {1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  18,  19,  20,
-                       22,  23,  103, 104, 105, 110, 111, 112, 113, 114, 115, 116, 117, 125});
-}
-
-// An animation gives its own behaviour to the key, the size and pixel read
-// of the current frame, cropping, encoding, the package saver and every
-// playback slot; the rest act on its own empty bitmap fields.
-TEST(InterfaceSlots, AnimationReplacesTheFrameSlotsOnly) {
-  std::set<int> replaced = {5, 12, 13, 20, 32, 33, 34, 36};
-  for (int slot = 39; slot <= 54; ++slot) replaced.insert(slot);
-  ExpectReplacedSlots("_ZTV8CBitmapX", "_ZTV10CAnimation", 55, replaced);
-}
-
-// The DirectDraw display adds one slot of its own.
-TEST(InterfaceSlots, DirectDrawDisplayAddsReleaseDirectDraw) {
-  ExpectSlots({ZELK_SLOT(CDDrawDisplay, 134, int, ReleaseDirectDraw, ())}, 134);
-  EXPECT_EQ(135, SlotOf(&DDrawDisplayEnd::End));
-}
-
-// The unclipped blit workers, which the dirty-cell grid calls directly, and
-// the DirectDraw display's set-up steps are plain members with these types.
-#define ZELK_PLAIN(cls, result, name, args) \
-  { -1, #name, SlotOf(static_cast<result(cls::*) args>(&cls::name)) }
-
-TEST(InterfaceSlots, WorkersAndSetUpStepsArePlainMembers) {
-  const std::vector<SlotRow> rows = {
-      ZELK_PLAIN(CDisplay, int, BltNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*, bool)),
-      ZELK_PLAIN(CDisplay, int, BltMMXNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*, bool)),
-      ZELK_PLAIN(CDisplay, int, BltAlphaNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*, int, bool)),
-      ZELK_PLAIN(CDisplay, int, BltAlphaMMXNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*, int, bool)),
-      ZELK_PLAIN(CDisplay, int, BltAlphaChannelNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*, int)),
-      ZELK_PLAIN(CDisplay, int, BltAlphaChannelMMXNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*, int)),
-      ZELK_PLAIN(CDisplay, int, BltAddNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*, int)),
-      ZELK_PLAIN(CDisplay, int, BltAddMMXNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*, int)),
-      ZELK_PLAIN(CDisplay, int, BltSubNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*)),
-      ZELK_PLAIN(CDisplay, int, BltSubMMXNoClip, (int, int, iBitmapX*, iBitmapX*, RECT*)),
-      ZELK_PLAIN(CDDrawDisplay, HRESULT, InitWindowed, (HWND, int, int, bool)),
-      ZELK_PLAIN(CDDrawDisplay, HRESULT, InitFullScreen, (HWND, int, int)),
-      ZELK_PLAIN(CDDrawDisplay, HRESULT, RefreshBackBuffer, ()),
-  };
-  for (const SlotRow& row : rows) EXPECT_EQ(-1, row.actual) << row.name << " is virtual";
-}
 
 TEST(InterfaceSlots, Keyboard) {
   ExpectSlots({

@@ -7,8 +7,6 @@
 #include <string.h>
 
 #include "Zelk.h"
-#include "graphics2d/bitmap/bitmap_x.h"
-#include "graphics2d/display/display.h"
 
 namespace {
 
@@ -141,26 +139,23 @@ TEST(RecordAssignment, PaletteCopiesAll516Bytes) {
   EXPECT_EQ(0, memcmp(&from, &to, sizeof(tagPalette)));
 }
 
-// The interfaces' assignment copies nothing and gives back the target.
-TEST(RecordAssignment, InterfaceAssignmentCopiesNothing) {
-  CBitmapX a, b;
-  a.SetWidth(4);
-  a.SetHeight(1);
-  b.SetWidth(8);
-  b.SetHeight(2);
-  b.SetFormat(BFMT_BUFFER8);
-  iBitmapX& result = a.iBitmapX::operator=(b);
-  EXPECT_EQ(static_cast<iBitmapX*>(&a), &result);
-  EXPECT_EQ(4, a.GetWidth());
-  EXPECT_EQ(1, a.GetHeight());
-  EXPECT_EQ(BFMT_BUFFER16, a.GetFormat());
+// The interfaces' assignment copies nothing and gives back the target: run
+// on two blocks of different bytes, it leaves the target's bytes as they were.
+template <typename Interface>
+void ExpectAssignmentCopiesNothing() {
+  alignas(void*) unsigned char target[16];
+  alignas(void*) unsigned char source[16];
+  memset(target, 0x11, sizeof target);
+  memset(source, 0x22, sizeof source);
+  Interface& to = *reinterpret_cast<Interface*>(target);
+  Interface& result = to.Interface::operator=(*reinterpret_cast<Interface*>(source));
+  EXPECT_EQ(&to, &result);
+  for (unsigned char byte : target) EXPECT_EQ(0x11, byte);
+}
 
-  CDisplay display(8, 2, 0x565);
-  CDisplay other(16, 4, 0x555);
-  iDisplay& same = display.iDisplay::operator=(other);
-  EXPECT_EQ(static_cast<iDisplay*>(&display), &same);
-  EXPECT_EQ(8, display.GetWidth());
-  EXPECT_EQ(0x565, display.GetPixelFormat());
+TEST(RecordAssignment, InterfaceAssignmentCopiesNothing) {
+  ExpectAssignmentCopiesNothing<iBitmapX>();
+  ExpectAssignmentCopiesNothing<iDisplay>();
 }
 
 TEST(RecordAssignment, PackageAndIniAssignmentCopiesNothing) {

@@ -1,4 +1,4 @@
-#include "zip_maker.h"
+#include "tests/core/zip_maker.h"
 
 #include <zip.h>
 #include <zlib.h>

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "expected_reports.h"
+#include "tests/support/expected_reports.h"
 #include "graphics2d/bitmap/animation.h"
 #include "graphics2d/display/display.h"
 
 #if defined(_WIN32)
-#  include "test_support.h"
+#  include "tests/support/win/test_support.h"
 #else
-#  include "core/host_messages.h"
+#  include "core/host/messages.h"
 #endif
 
 namespace zelk::test {

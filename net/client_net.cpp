@@ -1,3 +1,0 @@
-#include "net/client_net.h"
-
-iNet* CreateClientNet() { return new CClientNet; }

@@ -1,0 +1,3 @@
+#include "net/win/client_net.h"
+
+iNet* CreateClientNet() { return new CClientNet; }
