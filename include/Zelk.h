@@ -5,6 +5,7 @@
 #include "ZelkCore.h"
 #include "ZelkGraphics.h"
 #include "ZelkInput.h"
+#include "ZelkMedia.h"
 #include "ZelkNet.h"
 
 #endif

@@ -1,0 +1,444 @@
+// The music manager and its segments on Wine's DirectMusic, with real files
+// the build made. Wine 8 loads WAV and MIDI files as segments and takes
+// every call, but it plays nothing and its IsPlaying always answers S_FALSE:
+// the playing answer, a missing sound card and failed set-up steps are
+// reached through hooks on single operations of the real objects.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <dmusici.h>
+#include <dsound.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZelkCore.h"
+#include "ZelkMedia.h"
+#include "media/win/game_music.h"
+#include "media/win/music_segment.h"
+#include "tests/media/win/media_test_support.h"
+#include "tests/support/expected_reports.h"
+#include "tests/support/win/test_support.h"
+
+namespace {
+
+using zelk::test::BoxAnswerer;
+using zelk::test::EntryOf;
+using zelk::test::MediaFile;
+using zelk::test::ScopedCreateInstance;
+using zelk::test::VtableHook;
+
+constexpr HRESULT kFailedOpen = static_cast<HRESULT>(0x88781182);
+constexpr HRESULT kNoDriver = static_cast<HRESULT>(0x88780078);
+const char kWarningTitle[] = "Zelk Game Engine <Warning>";
+
+char* F(const std::string& s) { return const_cast<char*>(s.c_str()); }
+
+class MusicTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    music_.reset(static_cast<CGameMusic*>(CreateMusic(window_.hwnd())));
+    ASSERT_NE(nullptr, music_->GetPerformance());
+  }
+  CMusicSegment* Load(const char* file, BOOL download = TRUE, BOOL midi = FALSE) {
+    iMusicSegment* segment = nullptr;
+    EXPECT_EQ(S_OK, music_->CreateSegmentFromFile(&segment, F(MediaFile(file)), download, midi, nullptr));
+    return static_cast<CMusicSegment*>(segment);
+  }
+  zelk::test::NotifyWindow window_;
+  std::unique_ptr<CGameMusic> music_;
+};
+
+TEST_F(MusicTest, SetUpMakesLoaderPerformanceAndTheDefaultPathsListener) {
+  EXPECT_NE(nullptr, music_->GetLoader());
+  EXPECT_NE(nullptr, music_->GetListener());
+  IDirectMusicAudioPath8* path = music_->GetDefaultAudioPath();
+  ASSERT_NE(nullptr, path);
+  path->Release();
+  EXPECT_EQ(64u, music_->ListenerParameters().dwSize);
+  EXPECT_TRUE(music_->Segments().empty());
+}
+
+TEST_F(MusicTest, ListenerFactorsAreWrittenToTheListener) {
+  music_->SetListenerFactors(2.0f, 1.0f, 0.5f);
+  DS3DLISTENER read = {};
+  read.dwSize = sizeof read;
+  ASSERT_EQ(S_OK, music_->GetListener()->GetAllParameters(&read));
+  EXPECT_EQ(2.0f, read.flDistanceFactor);
+  EXPECT_EQ(1.0f, read.flDopplerFactor);
+  EXPECT_EQ(0.5f, read.flRolloffFactor);
+}
+
+TEST_F(MusicTest, ASegmentGetsItsOwn3DPathAndBufferInHeadRelativeMode) {
+  CMusicSegment* segment = Load("media_tone.wav");
+  ASSERT_NE(nullptr, segment);
+  EXPECT_EQ((std::vector<iMusicSegment*>{segment}), music_->Segments());
+  EXPECT_NE(nullptr, segment->GetSegment());
+  ASSERT_NE(nullptr, segment->GetAudioPath());
+  ASSERT_NE(nullptr, segment->Get3DBuffer());
+  EXPECT_TRUE(segment->IsDownloaded());
+  DS3DBUFFER params = {};
+  params.dwSize = sizeof params;
+  ASSERT_EQ(S_OK, segment->Get3DBuffer()->GetAllParameters(&params));
+  EXPECT_EQ(static_cast<DWORD>(DS3DMODE_HEADRELATIVE), params.dwMode);
+
+  segment->SetMinMaxDistance(2.0f, 50.0f);
+  const D3DVECTOR at = {1.0f, 2.0f, 3.0f}, moving = {0.5f, 0.0f, -0.5f};
+  segment->SetPositionVelocity(&at, &moving);
+  ASSERT_EQ(S_OK, segment->Get3DBuffer()->GetAllParameters(&params));
+  EXPECT_EQ(2.0f, params.flMinDistance);
+  EXPECT_EQ(50.0f, params.flMaxDistance);
+  EXPECT_EQ(3.0f, params.vPosition.z);
+  EXPECT_EQ(-0.5f, params.vVelocity.z);
+  EXPECT_EQ(static_cast<DWORD>(DS3DMODE_HEADRELATIVE), params.dwMode);
+
+  EXPECT_EQ(S_OK, segment->SetRepeats(2));
+  DWORD repeats = 0;
+  segment->GetSegment()->GetRepeats(&repeats);
+  EXPECT_EQ(2u, repeats);
+  EXPECT_EQ(S_OK, segment->Play(DMUS_SEGF_DEFAULT, nullptr));
+  EXPECT_EQ(S_OK, segment->Stop(0));
+  EXPECT_EQ(S_OK, segment->UnloadInstruments(nullptr));
+  EXPECT_FALSE(segment->IsDownloaded());
+}
+
+TEST_F(MusicTest, AMissingFileOrANameTooLongGivesFailedOpenWithNoBoxAndOutUntouched) {
+  BoxAnswerer none(zelk::test::kFatalTitle, IDCANCEL, 1, 1500);
+  iMusicSegment* const sentinel = reinterpret_cast<iMusicSegment*>(0x1234);
+  iMusicSegment* out = sentinel;
+  EXPECT_EQ(kFailedOpen, music_->CreateSegmentFromFile(&out, F(MediaFile("no_such.wav")), TRUE, FALSE, nullptr));
+  EXPECT_EQ(sentinel, out);
+  // 259 units and the terminator fit; one more does not.
+  std::string longName(300, 'n');
+  EXPECT_EQ(kFailedOpen, music_->CreateSegmentFromFile(&out, F(longName), TRUE, FALSE, nullptr));
+  EXPECT_EQ(sentinel, out);
+  EXPECT_TRUE(none.Wait().empty());
+  EXPECT_TRUE(music_->Segments().empty());
+}
+
+TEST_F(MusicTest, AGbkFileNameIsWidenedWithTheAnsiCodePage) {
+  zelk::test::ScopedTempDir dir;
+  // 音乐.wav in code page 936
+  const std::string name = dir.File("\xd2\xf4\xc0\xd6.wav");
+  ASSERT_TRUE(CopyFileA(MediaFile("media_tone.wav").c_str(), name.c_str(), FALSE));
+  iMusicSegment* out = nullptr;
+  EXPECT_EQ(S_OK, music_->CreateSegmentFromFile(&out, F(name), TRUE, FALSE, nullptr));
+  EXPECT_NE(nullptr, out);
+  music_.reset();  // the segment goes with the manager, before the folder
+}
+
+TEST_F(MusicTest, AnUndownloadedSegmentRefusesToPlayUntilItsInstrumentsAreDownloaded) {
+  CMusicSegment* segment = Load("media_tone.wav", FALSE);
+  ASSERT_NE(nullptr, segment);
+  EXPECT_EQ(E_FAIL, segment->Play(DMUS_SEGF_DEFAULT, nullptr));
+  EXPECT_EQ(S_OK, segment->DownloadInstruments(nullptr));
+  EXPECT_EQ(S_OK, segment->Play(DMUS_SEGF_DEFAULT, nullptr));
+}
+
+TEST_F(MusicTest, ReleaseSegmentDeletesOnlyAListedSegment) {
+  iMusicSegment* unknown = reinterpret_cast<iMusicSegment*>(0x10);
+  EXPECT_EQ(-1, music_->ReleaseSegment(unknown));  // empty list
+  CMusicSegment* first = Load("media_tone.wav");
+  CMusicSegment* second = Load("media_notes.mid", TRUE, TRUE);
+  EXPECT_EQ(-1, music_->ReleaseSegment(unknown));
+  EXPECT_EQ(2u, music_->Segments().size());
+  EXPECT_EQ(0, music_->ReleaseSegment(first));
+  EXPECT_EQ((std::vector<iMusicSegment*>{second}), music_->Segments());
+  EXPECT_EQ(-1, music_->ReleaseSegment(first));
+  EXPECT_EQ(0, music_->ReleaseSegment(second));
+  EXPECT_EQ(-1, music_->ReleaseSegment(second));
+}
+
+TEST_F(MusicTest, TheReservedSlotsReturnZero) {
+  EXPECT_EQ(0, music_->Reserved16());
+  EXPECT_EQ(0, music_->Reserved17());
+  music_->CollectGarbage();
+  music_->StopAll();
+}
+
+// ---- hooks on the real objects -----------------------------------------------
+
+std::vector<std::string> g_calls;
+
+HRESULT STDMETHODCALLTYPE IsPlayingYes(IDirectMusicPerformance8*, IDirectMusicSegment*, IDirectMusicSegmentState*) {
+  return S_OK;
+}
+
+TEST_F(MusicTest, IsPlayingIsTrueOnlyWhenThePerformanceAnswersSOk) {
+  CMusicSegment* segment = Load("media_tone.wav");
+  ASSERT_NE(nullptr, segment);
+  // Wine's performance answers S_FALSE whatever plays.
+  EXPECT_EQ(S_OK, segment->Play(DMUS_SEGF_DEFAULT, nullptr));
+  EXPECT_FALSE(segment->IsPlaying());
+  {
+    VtableHook hook(music_->GetPerformance(), EntryOf(&IDirectMusicPerformance8::GetParamEx) + 1);
+    hook.Replace(EntryOf(&IDirectMusicPerformance8::IsPlaying), reinterpret_cast<void*>(IsPlayingYes));
+    EXPECT_TRUE(segment->IsPlaying());
+  }
+  EXPECT_FALSE(segment->IsPlaying());
+}
+
+using SetParamFn = HRESULT(STDMETHODCALLTYPE*)(IDirectMusicSegment8*, REFGUID, DWORD, DWORD, MUSIC_TIME, void*);
+using DownloadFn = HRESULT(STDMETHODCALLTYPE*)(IDirectMusicSegment8*, IUnknown*);
+using LoadFn = HRESULT(STDMETHODCALLTYPE*)(IDirectMusicLoader8*, REFGUID, REFIID, WCHAR*, void**);
+SetParamFn g_setParam;
+DownloadFn g_download;
+LoadFn g_load;
+VtableHook* g_segmentHook;
+
+HRESULT STDMETHODCALLTYPE RecordSetParam(IDirectMusicSegment8* self, REFGUID type, DWORD group, DWORD index,
+                                         MUSIC_TIME time, void* data) {
+  g_calls.push_back(IsEqualGUID(type, GUID_StandardMIDIFile) && group == 0xFFFFFFFF && index == 0 && time == 0 &&
+                            data == nullptr
+                        ? "SetParam(StandardMIDIFile)"
+                        : "SetParam(other)");
+  return g_setParam(self, type, group, index, time, data);
+}
+
+HRESULT STDMETHODCALLTYPE RecordDownload(IDirectMusicSegment8* self, IUnknown* target) {
+  g_calls.push_back("Download");
+  return g_download(self, target);
+}
+
+// Hooks the segment the loader hands out.
+HRESULT STDMETHODCALLTYPE LoadAndHook(IDirectMusicLoader8* self, REFGUID clsid, REFIID iid, WCHAR* name,
+                                      void** out) {
+  HRESULT hr = g_load(self, clsid, iid, name, out);
+  if (SUCCEEDED(hr)) {
+    auto* segment = static_cast<IDirectMusicSegment8*>(*out);
+    g_segmentHook = new VtableHook(segment, EntryOf(&IDirectMusicSegment8::Unload) + 1);
+    g_setParam = reinterpret_cast<SetParamFn>(
+        g_segmentHook->Replace(EntryOf(&IDirectMusicSegment8::SetParam), reinterpret_cast<void*>(RecordSetParam)));
+    g_download = reinterpret_cast<DownloadFn>(
+        g_segmentHook->Replace(EntryOf(&IDirectMusicSegment8::Download), reinterpret_cast<void*>(RecordDownload)));
+  }
+  return hr;
+}
+
+TEST_F(MusicTest, AMidiSegmentGetsTheStandardMidiParameterBeforeItsInstrumentsAreDownloaded) {
+  g_calls.clear();
+  {
+    VtableHook loader(music_->GetLoader(), EntryOf(&IDirectMusicLoader8::LoadObjectFromFile) + 1);
+    g_load = reinterpret_cast<LoadFn>(loader.Replace(EntryOf(&IDirectMusicLoader8::LoadObjectFromFile),
+                                                     reinterpret_cast<void*>(LoadAndHook)));
+    ASSERT_NE(nullptr, Load("media_notes.mid", TRUE, TRUE));
+  }
+  EXPECT_EQ((std::vector<std::string>{"SetParam(StandardMIDIFile)", "Download"}), g_calls);
+  g_calls.clear();
+  {
+    VtableHook loader(music_->GetLoader(), EntryOf(&IDirectMusicLoader8::LoadObjectFromFile) + 1);
+    g_load = reinterpret_cast<LoadFn>(loader.Replace(EntryOf(&IDirectMusicLoader8::LoadObjectFromFile),
+                                                     reinterpret_cast<void*>(LoadAndHook)));
+    ASSERT_NE(nullptr, Load("media_tone.wav", TRUE, FALSE));
+  }
+  EXPECT_EQ((std::vector<std::string>{"Download"}), g_calls);
+  // The segments' hooks stay until the manager frees them.
+}
+
+// The manager's own objects, made by the real CoCreateInstance, with hooks.
+using InitAudioFn = HRESULT(STDMETHODCALLTYPE*)(IDirectMusicPerformance8*, IDirectMusic**, IDirectSound**, HWND,
+                                                DWORD, DWORD, DWORD, DMUS_AUDIOPARAMS*);
+HRESULT STDMETHODCALLTYPE NoDriver(IDirectMusicPerformance8*, IDirectMusic**, IDirectSound**, HWND, DWORD, DWORD,
+                                   DWORD, DMUS_AUDIOPARAMS*) {
+  return kNoDriver;
+}
+HRESULT STDMETHODCALLTYPE NoPath(IDirectMusicPerformance8*, DWORD, DWORD, BOOL, IDirectMusicAudioPath** out) {
+  *out = nullptr;
+  return E_OUTOFMEMORY;
+}
+bool g_failPerformance;
+void* g_performanceEntry;  // the entry replaced on the performance made
+int g_performanceSlot;
+
+HRESULT WINAPI CreateHooked(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid, LPVOID* out) {
+  if (IsEqualGUID(clsid, CLSID_DirectMusicPerformance)) {
+    if (g_failPerformance) return REGDB_E_CLASSNOTREG;
+    HRESULT hr = CoCreateInstance(clsid, outer, context, iid, out);
+    if (SUCCEEDED(hr) && g_performanceEntry) {
+      auto* hook = new VtableHook(*out, EntryOf(&IDirectMusicPerformance8::GetParamEx) + 1);
+      hook->Replace(g_performanceSlot, g_performanceEntry);
+      hook->Keep();  // the manager releases the performance
+      delete hook;
+    }
+    return hr;
+  }
+  return CoCreateInstance(clsid, outer, context, iid, out);
+}
+
+TEST(MusicSetUp, WithoutASoundCardItWarnsAndReturnsNoDriverWithoutAListener) {
+  ScopedCreateInstance seam(CreateHooked);
+  g_failPerformance = false;
+  g_performanceSlot = EntryOf(&IDirectMusicPerformance8::InitAudio);
+  g_performanceEntry = reinterpret_cast<void*>(NoDriver);
+  zelk::test::NotifyWindow window;
+  BoxAnswerer warning(kWarningTitle, IDOK);
+  std::unique_ptr<iGameMusic> music(CreateMusic());
+  EXPECT_EQ(kNoDriver, music->Initialize(window.hwnd(), 128, DMUS_APATH_DYNAMIC_STEREO, nullptr));
+  auto& boxes = warning.Wait();
+  ASSERT_EQ(1u, boxes.size());
+  // 警告: Warning: No sound card found\n按 OK 继续程序的执行。
+  EXPECT_EQ("\xbe\xaf\xb8\xe6: Warning: No sound card found\n\xb0\xb4 OK \xbc\xcc\xd0\xf8\xb3\xcc\xd0\xf2\xb5\xc4"
+            "\xd6\xb4\xd0\xd0\xa1\xa3",
+            boxes[0].text);
+  EXPECT_NE(nullptr, music->GetLoader());
+  EXPECT_NE(nullptr, music->GetPerformance());
+  EXPECT_EQ(nullptr, music->GetListener());
+  g_performanceEntry = nullptr;
+}
+
+TEST(MusicSetUp, AFailedCreationIsReportedAndGivesFailedsValue) {
+  ScopedCreateInstance seam(CreateHooked);
+  g_failPerformance = true;
+  zelk::test::NotifyWindow window;
+  BoxAnswerer fatal(zelk::test::kFatalTitle, IDCANCEL);
+  std::unique_ptr<iGameMusic> music(CreateMusic());
+  EXPECT_EQ(-1, music->Initialize(window.hwnd(), 128, DMUS_APATH_DYNAMIC_STEREO, nullptr));
+  auto& boxes = fatal.Wait();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(zelk::test::FatalBox("CoCreateInstance"), boxes[0].text);
+  EXPECT_NE(nullptr, music->GetLoader());
+  EXPECT_EQ(nullptr, music->GetPerformance());
+  EXPECT_EQ(nullptr, music->GetDefaultAudioPath());
+  // Nothing to load with and nothing goes through a missing object.
+  iMusicSegment* out = nullptr;
+  EXPECT_EQ(CO_E_NOTINITIALIZED,
+            music->CreateSegmentFromFile(&out, F(MediaFile("media_tone.wav")), TRUE, FALSE, nullptr));
+  EXPECT_EQ(nullptr, out);
+  music->StopAll();
+  g_failPerformance = false;
+}
+
+TEST_F(MusicTest, ASegmentWhose3DPathCannotBeMadeIsReportedAndFreed) {
+  VtableHook hook(music_->GetPerformance(), EntryOf(&IDirectMusicPerformance8::GetParamEx) + 1);
+  hook.Replace(EntryOf(&IDirectMusicPerformance8::CreateStandardAudioPath), reinterpret_cast<void*>(NoPath));
+  CGameMusic* music = music_.get();
+  BoxAnswerer fatal(zelk::test::kFatalTitle, IDCANCEL, 2);
+  iMusicSegment* out = nullptr;
+  EXPECT_EQ(-1, music->CreateSegmentFromFile(&out, F(MediaFile("media_tone.wav")), TRUE, FALSE, nullptr));
+  auto& boxes = fatal.Wait();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ(zelk::test::FatalBox("CreateStandardAudioPath"), boxes[0].text);
+  EXPECT_EQ(zelk::test::FatalBox("SetParam"), boxes[1].text);
+  EXPECT_EQ(nullptr, out);
+  EXPECT_TRUE(music->Segments().empty());
+
+  // The background in mode 0 is then loaded without a segment: play and stop do nothing.
+  BoxAnswerer again(zelk::test::kFatalTitle, IDCANCEL, 2);
+  EXPECT_EQ(0, music->LoadBackground(F(MediaFile("media_tone.wav"))));
+  again.Wait();
+  EXPECT_TRUE(music->IsBackgroundLoaded());
+  EXPECT_EQ(nullptr, music->BackgroundSegment());
+  EXPECT_EQ(0, music->PlayBackground());
+  EXPECT_EQ(0, music->StopBackground());
+  EXPECT_TRUE(music->Segments().empty());
+}
+
+// Destruction: every listed segment goes before the loader and the
+// performance.
+using ReleaseByUnknownFn = HRESULT(STDMETHODCALLTYPE*)(IDirectMusicLoader8*, IUnknown*);
+using ReleaseFn = ULONG(STDMETHODCALLTYPE*)(IUnknown*);
+using CloseDownFn = HRESULT(STDMETHODCALLTYPE*)(IDirectMusicPerformance8*);
+ReleaseByUnknownFn g_releaseByUnknown;
+ReleaseFn g_loaderRelease;
+CloseDownFn g_closeDown;
+HRESULT STDMETHODCALLTYPE RecordReleaseByUnknown(IDirectMusicLoader8* self, IUnknown* object) {
+  g_calls.push_back("segment");
+  return g_releaseByUnknown(self, object);
+}
+ULONG STDMETHODCALLTYPE RecordLoaderRelease(IUnknown* self) {
+  g_calls.push_back("loader");
+  return g_loaderRelease(self);
+}
+HRESULT STDMETHODCALLTYPE RecordCloseDown(IDirectMusicPerformance8* self) {
+  g_calls.push_back("performance");
+  return g_closeDown(self);
+}
+
+TEST_F(MusicTest, DestructionDeletesTheSegmentsBeforeTheLoaderAndPerformance) {
+  ASSERT_NE(nullptr, Load("media_tone.wav"));
+  ASSERT_NE(nullptr, Load("media_notes.mid"));
+  g_calls.clear();
+  auto* loader = new VtableHook(music_->GetLoader(), EntryOf(&IDirectMusicLoader8::LoadObjectFromFile) + 1);
+  g_releaseByUnknown = reinterpret_cast<ReleaseByUnknownFn>(loader->Replace(
+      EntryOf(&IDirectMusicLoader8::ReleaseObjectByUnknown), reinterpret_cast<void*>(RecordReleaseByUnknown)));
+  g_loaderRelease = reinterpret_cast<ReleaseFn>(
+      loader->Replace(EntryOf(&IUnknown::Release), reinterpret_cast<void*>(RecordLoaderRelease)));
+  loader->Keep();
+  delete loader;
+  auto* performance = new VtableHook(music_->GetPerformance(), EntryOf(&IDirectMusicPerformance8::GetParamEx) + 1);
+  g_closeDown = reinterpret_cast<CloseDownFn>(performance->Replace(EntryOf(&IDirectMusicPerformance8::CloseDown),
+                                                                   reinterpret_cast<void*>(RecordCloseDown)));
+  performance->Keep();
+  delete performance;
+  music_.reset();
+  ASSERT_GE(g_calls.size(), 4u);
+  EXPECT_EQ("segment", g_calls[0]);
+  EXPECT_EQ("segment", g_calls[1]);
+  EXPECT_EQ("loader", g_calls[2]);
+  EXPECT_EQ("performance", g_calls.back());
+}
+
+// ---- the background as a segment (modes 0 and 1) and no background (other modes)
+
+TEST_F(MusicTest, ASegmentBackgroundIsListedTakesTheRepeatsAndIsReplacedByTheNextLoad) {
+  music_->SetBackgroundMode(0);
+  music_->SetBackgroundRepeats(0);
+  EXPECT_EQ(0, music_->LoadBackground(F(MediaFile("media_tone.wav"))));
+  iMusicSegment* first = music_->BackgroundSegment();
+  ASSERT_NE(nullptr, first);
+  EXPECT_EQ((std::vector<iMusicSegment*>{first}), music_->Segments());
+  DWORD repeats = 99;
+  first->GetSegment()->GetRepeats(&repeats);
+  EXPECT_EQ(0u, repeats);
+  // At once while a segment background is loaded.
+  EXPECT_EQ(0, music_->SetBackgroundRepeats(3));
+  first->GetSegment()->GetRepeats(&repeats);
+  EXPECT_EQ(3u, repeats);
+  EXPECT_EQ(0, music_->PlayBackground());
+  EXPECT_EQ(0, music_->StopBackground());
+
+  music_->SetBackgroundMode(1);
+  EXPECT_EQ(0, music_->LoadBackground(F(MediaFile("media_notes.mid"))));
+  iMusicSegment* second = music_->BackgroundSegment();
+  ASSERT_NE(nullptr, second);
+  EXPECT_EQ((std::vector<iMusicSegment*>{second}), music_->Segments());
+}
+
+TEST_F(MusicTest, OtherModesLoadPlayAndStopNothing) {
+  for (int mode : {3, -1}) {
+    music_->SetBackgroundMode(mode);
+    EXPECT_EQ(0, music_->LoadBackground(F(MediaFile("media_tone.wav"))));
+    EXPECT_FALSE(music_->IsBackgroundLoaded());
+    EXPECT_EQ(0, music_->PlayBackground());
+    EXPECT_EQ(0, music_->StopBackground());
+    EXPECT_TRUE(music_->OnMP3Notify());
+    EXPECT_TRUE(music_->Segments().empty());
+    EXPECT_FALSE(music_->BackgroundGraph().Held());
+  }
+}
+
+TEST_F(MusicTest, ALoadUnderAnotherModeLeavesTheOldKindAsItWas) {
+  music_->SetBackgroundMode(0);
+  music_->LoadBackground(F(MediaFile("media_tone.wav")));
+  iMusicSegment* segment = music_->BackgroundSegment();
+  ASSERT_NE(nullptr, segment);
+  music_->SetBackgroundMode(2);
+  music_->LoadBackground(F(MediaFile("media_loop.mp3")));
+  EXPECT_TRUE(music_->BackgroundGraph().Held());
+  EXPECT_EQ((std::vector<iMusicSegment*>{segment}), music_->Segments());
+  music_->SetBackgroundMode(0);
+  music_->LoadBackground(F(MediaFile("media_tone.wav")));
+  EXPECT_TRUE(music_->BackgroundGraph().Held()) << "the graph is mode 2's";
+  // The first segment went: one is listed, the new background.
+  EXPECT_EQ((std::vector<iMusicSegment*>{music_->BackgroundSegment()}), music_->Segments());
+}
+
+TEST(MusicGlobal, GetMusicReturnsWhatTheGameStored) {
+  EXPECT_EQ(nullptr, GetMusic());
+  g_pMusic = reinterpret_cast<iGameMusic*>(0x4321);
+  EXPECT_EQ(g_pMusic, GetMusic());
+  g_pMusic = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// The video player through a real DirectShow graph (Wine's quartz with
+// GStreamer) on the one-second AVI the build made: played to its end with
+// WM_VIDEONOTIFY forwarded, stopped midway, played twice, the COM count it
+// keeps, and the failure paths (a graph that cannot be made, a Run that
+// fails). Wine's video window does not implement put_MessageDrain
+// (E_NOTIMPL); the result is not checked, as the player never checks it.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <dshow.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "ZelkMedia.h"
+#include "media/win/video.h"
+#include "tests/media/win/media_test_support.h"
+
+namespace {
+
+using zelk::test::EntryOf;
+using zelk::test::ScopedCreateInstance;
+using zelk::test::VtableHook;
+using zelk::test::WideMediaFile;
+
+constexpr DWORD kPlayMs = 8000;
+
+class VideoTest : public ::testing::Test {
+ protected:
+  void SetUp() override { video_.reset(static_cast<CVideo*>(CreateVideo())); }
+  BYTE Play() { return video_->Play(WideMediaFile("media_clip.avi").c_str(), window_.hwnd()); }
+  zelk::test::NotifyWindow window_;
+  std::unique_ptr<CVideo> video_;
+};
+
+// Run gives S_OK, or S_FALSE while the graph is still starting (Wine's).
+bool RanOrStarting(BYTE result) { return result == 0 || result == 1; }
+
+TEST_F(VideoTest, AtTheEndTheForwardedNotificationStopsThePlayer) {
+  EXPECT_TRUE(RanOrStarting(Play()));
+  EXPECT_TRUE(video_->IsPlaying());
+  ASSERT_TRUE(video_->Graph().Held());
+  bool ended = false;
+  EXPECT_TRUE(window_.PumpUntil(WM_VIDEONOTIFY, kPlayMs, [&] { return ended; }, [&] {
+    if (!video_->Update()) ended = true;
+  }));
+  EXPECT_FALSE(video_->IsPlaying());
+  EXPECT_FALSE(video_->Graph().Held()) << "the graph went with the stop";
+  EXPECT_TRUE(video_->Update()) << "an idle player has nothing to take";
+}
+
+TEST_F(VideoTest, PlayWhilePlayingReturnsTrueAndTheFirstVideoGoesOn) {
+  Play();
+  IGraphBuilder* graph = video_->Graph().builder;
+  EXPECT_EQ(1, Play());
+  EXPECT_EQ(graph, video_->Graph().builder);
+  EXPECT_TRUE(video_->IsPlaying());
+}
+
+TEST_F(VideoTest, StopMidwayReleasesTheGraphAndANewPlayBuildsANewOne) {
+  Play();
+  Sleep(200);
+  OAFilterState state = State_Stopped;
+  video_->Graph().control->GetState(1000, &state);
+  EXPECT_EQ(State_Running, state);
+  video_->Stop();
+  EXPECT_FALSE(video_->IsPlaying());
+  EXPECT_FALSE(video_->Graph().Held());
+  EXPECT_EQ(nullptr, video_->Graph().events);
+  video_->Stop();  // idle: nothing
+  EXPECT_TRUE(RanOrStarting(Play()));
+  EXPECT_TRUE(video_->Graph().Held());
+  EXPECT_TRUE(video_->IsPlaying());
+}
+
+TEST_F(VideoTest, AFileThatCannotBePlayedLeavesThePlayerPlayingUntilStop) {
+  video_->Play(L"no_such_video.avi", window_.hwnd());
+  EXPECT_TRUE(video_->IsPlaying());
+  video_->Stop();
+  EXPECT_FALSE(video_->IsPlaying());
+}
+
+// COM's count on this thread: CoInitialize answers S_OK only when it was 0.
+bool ComCountIsZero() {
+  HRESULT hr = CoInitialize(nullptr);
+  CoUninitialize();
+  return hr == S_OK;
+}
+
+TEST(VideoCom, PlayCountsCoInitializeOnceAndStopOrDestructionBalancesIt) {
+  std::thread([] {
+    ASSERT_TRUE(ComCountIsZero());
+    zelk::test::NotifyWindow window;
+    {
+      std::unique_ptr<iVideo> idle(CreateVideo());
+    }
+    EXPECT_TRUE(ComCountIsZero()) << "an idle player leaves COM alone";
+    std::unique_ptr<iVideo> video(CreateVideo());
+    video->Play(WideMediaFile("media_clip.avi").c_str(), window.hwnd());
+    EXPECT_FALSE(ComCountIsZero());
+    video->Stop();
+    EXPECT_TRUE(ComCountIsZero());
+    video->Play(WideMediaFile("media_clip.avi").c_str(), window.hwnd());
+    video.reset();  // playing: released, and COM uninitialised once
+    EXPECT_TRUE(ComCountIsZero());
+  }).join();
+}
+
+TEST(VideoCom, APlayWhoseCoInitializeFailedDoesNotUninitialise) {
+  std::thread([] {
+    // In the multithreaded apartment CoInitialize fails (RPC_E_CHANGED_MODE).
+    ASSERT_EQ(S_OK, CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+    zelk::test::NotifyWindow window;
+    std::unique_ptr<iVideo> video(CreateVideo());
+    video->Play(WideMediaFile("media_clip.avi").c_str(), window.hwnd());
+    video->Stop();
+    video->Play(WideMediaFile("media_clip.avi").c_str(), window.hwnd());
+    video.reset();
+    // Still initialised once, by this thread alone.
+    EXPECT_EQ(S_FALSE, CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+    CoUninitialize();
+    CoUninitialize();
+  }).join();
+}
+
+// ---- a graph that cannot be made, a Run that fails -------------------------------
+
+enum class Fault { kCreation, kNoVideoWindow, kRunFails };
+Fault g_fault;
+IGraphBuilder* g_made;
+using QueryFn = HRESULT(STDMETHODCALLTYPE*)(IUnknown*, REFIID, void**);
+QueryFn g_query;
+
+HRESULT STDMETHODCALLTYPE NoVideoWindow(IUnknown* self, REFIID iid, void** out) {
+  if (IsEqualGUID(iid, IID_IVideoWindow)) {
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  return g_query(self, iid, out);
+}
+
+// VFW_E_INVALIDMEDIATYPE: a failure whose low byte is 0.
+HRESULT STDMETHODCALLTYPE RunFails(IMediaControl*) { return static_cast<HRESULT>(0x80040200); }
+
+HRESULT WINAPI FaultyGraph(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid, LPVOID* out) {
+  if (g_fault == Fault::kCreation) return REGDB_E_CLASSNOTREG;
+  HRESULT hr = CoCreateInstance(clsid, outer, context, iid, out);
+  if (FAILED(hr)) return hr;
+  g_made = static_cast<IGraphBuilder*>(*out);
+  g_made->AddRef();
+  if (g_fault == Fault::kNoVideoWindow) {
+    auto* hook = new VtableHook(g_made, EntryOf(&IGraphBuilder::ShouldOperationContinue) + 1);
+    g_query = reinterpret_cast<QueryFn>(hook->Replace(0, reinterpret_cast<void*>(NoVideoWindow)));
+    hook->Keep();
+    delete hook;
+  } else {
+    IMediaControl* control = nullptr;
+    g_made->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control));
+    auto* hook = new VtableHook(control, EntryOf(&IMediaControl::StopWhenReady) + 1);
+    hook->Replace(EntryOf(&IMediaControl::Run), reinterpret_cast<void*>(RunFails));
+    hook->Keep();
+    delete hook;
+    control->Release();
+  }
+  return hr;
+}
+
+TEST_F(VideoTest, AGraphThatCannotBeMadeLeavesThePlayerIdleWithAFailureResult) {
+  ScopedCreateInstance seam(FaultyGraph);
+  g_fault = Fault::kCreation;
+  EXPECT_EQ(0x54, Play()) << "REGDB_E_CLASSNOTREG's low byte";
+  EXPECT_FALSE(video_->IsPlaying());
+  EXPECT_FALSE(video_->Graph().Held());
+
+  g_fault = Fault::kNoVideoWindow;
+  g_made = nullptr;
+  EXPECT_EQ(0x02, Play()) << "E_NOINTERFACE's low byte";
+  EXPECT_FALSE(video_->IsPlaying());
+  EXPECT_FALSE(video_->Graph().Held());
+  EXPECT_EQ(nullptr, video_->Graph().control);
+  EXPECT_EQ(nullptr, video_->Graph().events);
+  ASSERT_NE(nullptr, g_made);
+  EXPECT_EQ(0u, g_made->Release()) << "what was obtained was released";
+  EXPECT_TRUE(video_->Update());
+  video_->Stop();
+}
+
+TEST_F(VideoTest, ARunThatFailsWithALowByteOfZeroDoesNotReadAsSuccess) {
+  ScopedCreateInstance seam(FaultyGraph);
+  g_fault = Fault::kRunFails;
+  g_made = nullptr;
+  EXPECT_EQ(5, Play());
+  EXPECT_TRUE(video_->IsPlaying());
+  video_->Stop();
+  ASSERT_NE(nullptr, g_made);
+  EXPECT_EQ(0u, g_made->Release());
+}
+
+}  // namespace
