@@ -9,6 +9,7 @@
 
 #include "ZelkCore.h"
 #include "input_demo.h"
+#include "media_demo.h"
 #include "pen_demo.h"
 #include "ZelkGraphics.h"
 
@@ -68,8 +69,11 @@ void LogPackageFiles() {
 constexpr int kWidth = 640, kHeight = 480;
 constexpr int kFrames = 300;
 
+MediaDemo* g_media = nullptr;  // the music's and the video's notifications
+
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_DESTROY) PostQuitMessage(0);
+  if (g_media && g_media->OnMessage(msg)) return 0;
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
@@ -209,6 +213,7 @@ int RunScreen(bool played) {
   display->ShowFPS(true);
   PenDemo* pen = new PenDemo(display);  // primitives and transforms, top left
   InputDemo* player = new InputDemo(display, window, sprites.ship, !played);
+  g_media = new MediaDemo(window);  // background music through the run
   const DWORD start = timeGetTime();
   int frame = 0;
   for (; (frame < kFrames || played) && !player->Quit() && PumpMessages(); ++frame) {
@@ -227,13 +232,16 @@ int RunScreen(bool played) {
   printf("%d frames in %lu ms\n", frame, ms);
   const bool saved = SaveScreenshot(display, "demo-screenshot.bmp");
   printf(saved ? "wrote demo-screenshot.bmp\n" : "could not write demo-screenshot.bmp\n");
+  const bool video = g_media->PlayVideo();  // after the frames, full screen
+  delete g_media;
+  g_media = nullptr;
   delete player;
   delete pen;
   delete package;
   g_pDisplay = nullptr;
   delete display;  // and with it every bitmap it made
   DestroyWindow(window);
-  return saved ? 0 : 1;
+  return saved && video ? 0 : 1;
 }
 
 }  // namespace

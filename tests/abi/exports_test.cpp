@@ -161,6 +161,20 @@ Table NetworkingTable() {
 
 TEST(Exports, Networking) { ExpectExports(NetworkingTable()); }
 
+Table SoundAndVideoTable() {
+  return {{
+      ZELK_DATA(g_pMusic),
+      ZELK_FN("_Z11CreateMusicP6HWND__", iGameMusic* (*)(HWND), CreateMusic),
+      ZELK_FN("_Z11CreateMusicv", iGameMusic* (*)(), CreateMusic),
+      ZELK_FN("_Z8GetMusicv", iGameMusic* (*)(), GetMusic),
+      ZELK_FN("_Z6PlayCDi", void (*)(int), PlayCD),
+      ZELK_FN("_Z6StopCDv", void (*)(), StopCD),
+      ZELK_FN("_Z11CreateVideov", iVideo* (*)(), CreateVideo),
+  }, SpecialMembers("10iGameMusic"), SpecialMembers("13iMusicSegment"), SpecialMembers("6iVideo")};
+}
+
+TEST(Exports, SoundAndVideo) { ExpectExports(SoundAndVideoTable()); }
+
 // The names in an export directory of a loaded module.
 std::vector<std::string> ExportedNames(HMODULE module) {
   std::vector<std::string> names;
@@ -210,11 +224,12 @@ TEST(Exports, NothingElse) {
   std::set<std::string> expected;
   for (auto table : {MessagesAndTheDebugLogTable, ProcessorFactsAndUtilitiesTable, FilePackagesAndIniFilesTable,
                      ImageReadersAndFontsTable, DisplayGlobalsAndFunctionsTable, KeyboardAndMouseTable,
-                     NetworkingTable})
+                     NetworkingTable, SoundAndVideoTable})
     for (const auto& group : table())
       for (const Export& e : group) expected.insert(e.name);
   for (const std::string& name : ClassDataOf({"12iFilePackage", "8iIniFile", "8iBitmapX", "8iDisplay",
-                                              "9iKeyboard", "6iMouse", "4iNet"}))
+                                              "9iKeyboard", "6iMouse", "4iNet", "10iGameMusic",
+                                              "13iMusicSegment", "6iVideo"}))
     expected.insert(name);
   for (const std::string& name : NetContainerMembers()) expected.insert(name);
   for (const std::string& name : ExportedNames(Library())) {
@@ -240,6 +255,11 @@ TEST(Exports, GlobalsAreSharedWithTheLibrary) {
   g_pMouse = reinterpret_cast<iMouse*>(0x9ABC);
   EXPECT_EQ(g_pMouse, GetMouse());
   g_pMouse = mouse;
+
+  iGameMusic* music = g_pMusic;
+  g_pMusic = reinterpret_cast<iGameMusic*>(0xDEF0);
+  EXPECT_EQ(g_pMusic, GetMusic());
+  g_pMusic = music;
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ struct DisplayEnd : iDisplay { virtual void End(); };
 struct KeyboardEnd : iKeyboard { virtual void End(); };
 struct MouseEnd : iMouse { virtual void End(); };
 struct NetEnd : iNet { virtual void End(); };
+struct GameMusicEnd : iGameMusic { virtual void End(); };
+struct MusicSegmentEnd : iMusicSegment { virtual void End(); };
+struct VideoEnd : iVideo { virtual void End(); };
 
 TEST(InterfaceSlots, FilePackage) {
   ExpectSlots({
@@ -256,6 +259,69 @@ TEST(InterfaceSlots, Display) {
   EXPECT_EQ(sizeof(void*), sizeof(iDisplay));
 }
 
+
+TEST(InterfaceSlots, GameMusic) {
+  ExpectSlots({
+      ZELK_SLOT(iGameMusic, 1, IDirectMusicLoader8*, GetLoader, ()),
+      ZELK_SLOT(iGameMusic, 2, IDirectMusicPerformance8*, GetPerformance, ()),
+      ZELK_SLOT(iGameMusic, 3, IDirectSound3DListener*, GetListener, ()),
+      ZELK_SLOT(iGameMusic, 4, IDirectMusicAudioPath8*, GetDefaultAudioPath, ()),
+      ZELK_SLOT(iGameMusic, 5, HRESULT, Initialize, (HWND, DWORD, DWORD, IDirectSound*)),
+      ZELK_SLOT(iGameMusic, 6, HRESULT, CreateSegmentFromFile,
+                (iMusicSegment**, char*, BOOL, BOOL, IDirectMusicAudioPath8*)),
+      ZELK_SLOT(iGameMusic, 7, void, CollectGarbage, ()),
+      ZELK_SLOT(iGameMusic, 8, void, StopAll, ()),
+      ZELK_SLOT(iGameMusic, 9, void, SetListenerFactors, (float, float, float)),
+      ZELK_SLOT(iGameMusic, 10, int, ReleaseSegment, (iMusicSegment*)),
+      ZELK_SLOT(iGameMusic, 11, int, SetBackgroundMode, (int)),
+      ZELK_SLOT(iGameMusic, 12, int, SetBackgroundRepeats, (int)),
+      ZELK_SLOT(iGameMusic, 13, int, LoadBackground, (char*)),
+      ZELK_SLOT(iGameMusic, 14, int, PlayBackground, ()),
+      ZELK_SLOT(iGameMusic, 15, int, StopBackground, ()),
+      ZELK_SLOT(iGameMusic, 16, int, Reserved16, ()),
+      ZELK_SLOT(iGameMusic, 17, int, Reserved17, ()),
+      ZELK_SLOT(iGameMusic, 18, bool, OnMP3Notify, ()),
+  }, 1);
+  EXPECT_EQ(19, SlotOf(&GameMusicEnd::End));
+  EXPECT_EQ(sizeof(void*), sizeof(iGameMusic));
+}
+
+TEST(InterfaceSlots, MusicSegment) {
+  ExpectSlots({
+      ZELK_SLOT(iMusicSegment, 1, IDirectMusicSegment8*, GetSegment, ()),
+      ZELK_SLOT(iMusicSegment, 2, HRESULT, GetStyle, (IDirectMusicStyle8**, DWORD)),
+      ZELK_SLOT(iMusicSegment, 3, void, SetMinMaxDistance, (float, float)),
+      ZELK_SLOT(iMusicSegment, 4, void, SetPositionVelocity, (const D3DVECTOR*, const D3DVECTOR*)),
+      ZELK_SLOT(iMusicSegment, 5, IDirectMusicAudioPath8*, GetAudioPath, ()),
+      ZELK_SLOT(iMusicSegment, 6, HRESULT, Init3DAudioPath, ()),
+      ZELK_SLOT(iMusicSegment, 7, bool, IsPlaying, ()),
+      ZELK_SLOT(iMusicSegment, 8, HRESULT, SetRepeats, (DWORD)),
+      ZELK_SLOT(iMusicSegment, 9, HRESULT, Play, (DWORD, IDirectMusicAudioPath8*)),
+      ZELK_SLOT(iMusicSegment, 10, HRESULT, Stop, (DWORD)),
+      ZELK_SLOT(iMusicSegment, 11, HRESULT, DownloadInstruments, (IUnknown*)),
+      ZELK_SLOT(iMusicSegment, 12, HRESULT, UnloadInstruments, (IUnknown*)),
+  }, 1);
+  EXPECT_EQ(13, SlotOf(&MusicSegmentEnd::End));
+  EXPECT_EQ(sizeof(void*), sizeof(iMusicSegment));
+}
+
+TEST(InterfaceSlots, Video) {
+  ExpectSlots({
+      // Play gives one byte: the low byte of the graph's Run result.
+      ZELK_SLOT(iVideo, 1, BYTE, Play, (const wchar_t*, HWND)),
+      ZELK_SLOT(iVideo, 2, bool, Update, ()),
+      ZELK_SLOT(iVideo, 3, void, Stop, ()),
+      ZELK_SLOT(iVideo, 4, bool, IsPlaying, ()),
+  }, 1);
+  static_assert(sizeof(BYTE) == 1 && sizeof(wchar_t) == 2, "a byte result and UTF-16 names");
+  EXPECT_EQ(5, SlotOf(&VideoEnd::End));
+  EXPECT_EQ(sizeof(void*), sizeof(iVideo));
+}
+
+TEST(InterfaceSlots, NotificationMessages) {
+  EXPECT_EQ(0x40Eu, WM_MP3NOTIFY);
+  EXPECT_EQ(0x40Du, WM_VIDEONOTIFY);
+}
 
 TEST(InterfaceSlots, Keyboard) {
   ExpectSlots({
