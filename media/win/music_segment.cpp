@@ -124,20 +124,15 @@ IUnknown* CMusicSegment::Target(IUnknown* given) const {
   return performance_;
 }
 
-HRESULT CMusicSegment::DownloadInstruments(IUnknown* target) {
-  if (!segment_) return CO_E_NOTINITIALIZED;
-  IUnknown* to = Target(target);
-  if (!to) return CO_E_NOTINITIALIZED;
-  HRESULT hr = segment_->Download(to);
-  if (SUCCEEDED(hr)) downloaded_ = true;
-  return hr;
-}
+HRESULT CMusicSegment::DownloadInstruments(IUnknown* target) { return MoveInstruments(true, target); }
 
-HRESULT CMusicSegment::UnloadInstruments(IUnknown* target) {
+HRESULT CMusicSegment::UnloadInstruments(IUnknown* target) { return MoveInstruments(false, target); }
+
+HRESULT CMusicSegment::MoveInstruments(bool download, IUnknown* target) {
   if (!segment_) return CO_E_NOTINITIALIZED;
-  IUnknown* from = Target(target);
-  if (!from) return CO_E_NOTINITIALIZED;
-  HRESULT hr = segment_->Unload(from);
-  if (SUCCEEDED(hr)) downloaded_ = false;
+  IUnknown* with = Target(target);
+  if (!with) return CO_E_NOTINITIALIZED;
+  HRESULT hr = download ? segment_->Download(with) : segment_->Unload(with);
+  if (SUCCEEDED(hr)) downloaded_ = download;
   return hr;
 }

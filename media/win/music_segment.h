@@ -39,6 +39,8 @@ class CMusicSegment : public iMusicSegment {
 
  private:
   IUnknown* Target(IUnknown* given) const;
+  // Download (true) or Unload (false) to or from the target.
+  HRESULT MoveInstruments(bool download, IUnknown* target);
 
   IDirectMusicSegment8* segment_;
   IDirectMusicLoader8* loader_;
