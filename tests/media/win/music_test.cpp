@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ZelkCore.h"
@@ -115,6 +116,28 @@ TEST_F(MusicTest, AMissingFileOrANameTooLongGivesFailedOpenWithNoBoxAndOutUntouc
   EXPECT_EQ(sentinel, out);
   EXPECT_TRUE(none.Wait().empty());
   EXPECT_TRUE(music_->Segments().empty());
+}
+
+TEST_F(MusicTest, AFileDirectMusicCannotReadIsReportedAndLeavesOutUntouched) {
+  BoxAnswerer fatal(zelk::test::kFatalTitle, IDCANCEL);
+  iMusicSegment* const sentinel = reinterpret_cast<iMusicSegment*>(0x1234);
+  iMusicSegment* out = sentinel;
+  // Wine's loader takes no MP3 as a segment (DMUS_E_UNSUPPORTED_STREAM).
+  EXPECT_EQ(-1, music_->CreateSegmentFromFile(&out, F(MediaFile("media_loop.mp3")), TRUE, FALSE, nullptr));
+  auto& boxes = fatal.Wait();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(zelk::test::FatalBox("LoadObjectFromFile"), boxes[0].text);
+  EXPECT_EQ(sentinel, out);
+  EXPECT_TRUE(music_->Segments().empty());
+}
+
+TEST_F(MusicTest, AWaveSegmentHasNoAudioPathOfItsOwnAndNoStyle) {
+  CMusicSegment* segment = Load("media_tone.wav");
+  ASSERT_NE(nullptr, segment);
+  EXPECT_EQ(nullptr, segment->GetEmbeddedAudioPath());
+  IDirectMusicStyle8* style = nullptr;
+  EXPECT_EQ(DMUS_E_TRACK_NOT_FOUND, segment->GetStyle(&style, 0));
+  EXPECT_EQ(nullptr, style);
 }
 
 TEST_F(MusicTest, AGbkFileNameIsWidenedWithTheAnsiCodePage) {
@@ -432,6 +455,29 @@ TEST_F(MusicTest, ALoadUnderAnotherModeLeavesTheOldKindAsItWas) {
   EXPECT_TRUE(music_->BackgroundGraph().Held()) << "the graph is mode 2's";
   // The first segment went: one is listed, the new background.
   EXPECT_EQ((std::vector<iMusicSegment*>{music_->BackgroundSegment()}), music_->Segments());
+}
+
+// COM's count on this thread: CoInitialize answers S_OK only when it was 0.
+bool ComCountIsZero() {
+  HRESULT hr = CoInitialize(nullptr);
+  CoUninitialize();
+  return hr == S_OK;
+}
+
+TEST(MusicCom, TheManagerUninitialisesComOnlyWhenItsInitialisationSucceeded) {
+  std::thread([] {
+    ASSERT_TRUE(ComCountIsZero());
+    iGameMusic* music = CreateMusic();
+    EXPECT_FALSE(ComCountIsZero());
+    delete music;
+    EXPECT_TRUE(ComCountIsZero());
+    // In the multithreaded apartment the manager's CoInitialize fails.
+    ASSERT_EQ(S_OK, CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+    delete CreateMusic();
+    EXPECT_EQ(S_FALSE, CoInitializeEx(nullptr, COINIT_MULTITHREADED)) << "still initialised by this thread";
+    CoUninitialize();
+    CoUninitialize();
+  }).join();
 }
 
 TEST(MusicGlobal, GetMusicReturnsWhatTheGameStored) {
