@@ -33,18 +33,26 @@ constexpr int32_t kScreenW = 640, kScreenH = 480, kSize = 64;
 constexpr int32_t kCols = kScreenW / kSize, kPlaces = kCols * (kScreenH / kSize);
 constexpr double kPixels = (double)kSize * kSize;
 
-// A disc of radius 26 (about half of the square) of shaded, noisy colours
-// that are never 0; 0 around it.
+// A disc of radius 26 (about half of the square), 0 around it, in one of
+// two paints: bands, eight colours in rings 3 pixels wide, as drawn art
+// has areas of one colour; noise, a shaded colour with noise in every
+// pixel, so that nearly every record covers one or two pixels.
+enum class Paint { Bands, Noise };
+const char* kPaintNames[] = {"bands", "noise"};
+
 struct Scene {
   std::vector<uint16_t> sprite, screen;
   std::vector<uint16_t> runs, literals;
-  Scene() : sprite((size_t)kSize * kSize), screen((size_t)kScreenW * kScreenH) {
+  explicit Scene(Paint paint) : sprite((size_t)kSize * kSize), screen((size_t)kScreenW * kScreenH) {
     std::mt19937 rng(3);
     for (int32_t y = 0; y < kSize; ++y) {
       for (int32_t x = 0; x < kSize; ++x) {
-        const double dx = x - 31.5, dy = y - 31.5;
+        const double dx = x - 31.5, dy = y - 31.5, d = sqrt(dx * dx + dy * dy);
         uint16_t p = 0;
-        if (sqrt(dx * dx + dy * dy) < 26) p = (uint16_t)(((x / 2) << 11 | (y / 2) << 5 | (rng() & 3)) | 1);
+        if (d < 26) {
+          p = paint == Paint::Bands ? (uint16_t)(0x1084 * (1 + (int)(d / 3)))
+                                    : (uint16_t)(((x / 2) << 11 | (y / 2) << 5 | (rng() & 3)) | 1);
+        }
         sprite[(size_t)y * kSize + x] = p;
       }
     }
@@ -70,17 +78,17 @@ struct Scene {
   }
 };
 
-Scene& TheScene() {
-  static Scene s;
-  return s;
+Scene& TheScene(Paint paint) {
+  static Scene bands(Paint::Bands), noise(Paint::Noise);
+  return paint == Paint::Bands ? bands : noise;
 }
 
 enum class Kind { RleCopy, RleAlpha, RleLiteralAlphaMmx, KeyedMmx, AlphaMmx, Memcpy };
 const char* kKindNames[] = {"rle copy", "rle alpha", "rle lit alpha mmx", "keyed copy mmx", "alpha blit mmx",
                             "memcpy rows"};
 
-void Bench(benchmark::State& state, Kind kind, bool edge) {
-  Scene& s = TheScene();
+void Bench(benchmark::State& state, Paint paint, Kind kind, bool edge) {
+  Scene& s = TheScene(paint);
   const zelk::BlitKernel keyed = zelk::FindBlitKernel(BlitOp::CopyKey, BlitForm::Mmx, 0x565);
   const zelk::BlitKernel alpha = zelk::FindBlitKernel(BlitOp::Alpha, BlitForm::Mmx, 0x565);
   int32_t i = 0;
@@ -116,33 +124,41 @@ void Bench(benchmark::State& state, Kind kind, bool edge) {
   zelk::bench::SetPixelRate(state, kPixels);
 }
 
-std::string Name(Kind k, bool edge) { return std::string(kKindNames[(int)k]) + (edge ? "/edge" : "/inside"); }
+std::string Name(Paint p, Kind k, bool edge) {
+  return std::string(kKindNames[(int)k]) + "/" + kPaintNames[(int)p] + (edge ? "/edge" : "/inside");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const Kind kinds[] = {Kind::RleCopy, Kind::RleAlpha, Kind::RleLiteralAlphaMmx, Kind::KeyedMmx, Kind::AlphaMmx,
                         Kind::Memcpy};
-  for (bool edge : {false, true})
-    for (Kind k : kinds) benchmark::RegisterBenchmark(Name(k, edge).c_str(), Bench, k, edge);
+  for (Paint p : {Paint::Bands, Paint::Noise})
+    for (bool edge : {false, true})
+      for (Kind k : kinds) benchmark::RegisterBenchmark(Name(p, k, edge).c_str(), Bench, p, k, edge);
   zelk::bench::Initialize(argc, argv);
   zelk::bench::RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  const Scene& s = TheScene();
-  size_t opaque = 0;
-  for (uint16_t p : s.sprite) opaque += p != 0;
-  printf("\nRun-length draws of a 64x64 sprite (%zu of 4096 pixels opaque; stream %zu words with runs,"
-         " %zu literal-only)\n", opaque, s.runs.size(), s.literals.size());
-  printf("Megapixels per second of sprite pixels, 565, best of the repetitions; edge: half of it off the left\n");
-  printf("%-18s %9s %9s %10s %10s %10s %10s\n", "draw", "inside", "edge", "/keyed in", "/keyed edge",
-         "/memcpy in", "/memcpy edge");
-  const double keyedIn = reporter.rate[Name(Kind::KeyedMmx, false)], keyedEdge = reporter.rate[Name(Kind::KeyedMmx, true)];
-  const double memIn = reporter.rate[Name(Kind::Memcpy, false)], memEdge = reporter.rate[Name(Kind::Memcpy, true)];
-  for (Kind k : kinds) {
-    const double in = reporter.rate[Name(k, false)], edge = reporter.rate[Name(k, true)];
-    printf("%-18s %9.0f %9.0f %10.2f %10.2f %10.2f %10.2f\n", kKindNames[(int)k], in, edge, in / keyedIn,
-           edge / keyedEdge, in / memIn, edge / memEdge);
+  printf("\nRun-length draws of a 64x64 sprite; megapixels per second of sprite pixels, 565, best of the\n"
+         "repetitions; edge: half of it off the left edge; ratios to the keyed MMX copy and to memcpy\n");
+  for (Paint p : {Paint::Bands, Paint::Noise}) {
+    const Scene& s = TheScene(p);
+    size_t opaque = 0;
+    for (uint16_t v : s.sprite) opaque += v != 0;
+    printf("\n%s: %zu of 4096 pixels opaque; stream %zu words with runs, %zu literal-only\n", kPaintNames[(int)p],
+           opaque, s.runs.size(), s.literals.size());
+    printf("%-18s %9s %9s %10s %10s %10s %10s\n", "draw", "inside", "edge", "/keyed in", "/keyed edge",
+           "/memcpy in", "/memcpy edge");
+    const double keyedIn = reporter.rate[Name(p, Kind::KeyedMmx, false)];
+    const double keyedEdge = reporter.rate[Name(p, Kind::KeyedMmx, true)];
+    const double memIn = reporter.rate[Name(p, Kind::Memcpy, false)];
+    const double memEdge = reporter.rate[Name(p, Kind::Memcpy, true)];
+    for (Kind k : kinds) {
+      const double in = reporter.rate[Name(p, k, false)], edge = reporter.rate[Name(p, k, true)];
+      printf("%-18s %9.0f %9.0f %10.2f %10.2f %10.2f %10.2f\n", kKindNames[(int)k], in, edge, in / keyedIn,
+             edge / keyedEdge, in / memIn, edge / memEdge);
+    }
   }
   return 0;
 }

@@ -76,15 +76,41 @@ struct Indices {
 // the pixels from..to-1 of a literal of n pixels, with d and s at pixel
 // `from` (so that a rule with soft ends knows which pixels are the ends).
 
+// n pixels of colour from d, four to a 64-bit store; from four pixels on,
+// the last store ends at the last pixel (overlapping the one before it),
+// so that no loop runs over the tail.
+inline void FillPixels(uint16_t* d, int32_t n, uint16_t colour) {
+  if (n < 4) {
+    for (int32_t k = 0; k < n; ++k) d[k] = colour;
+    return;
+  }
+  const uint64_t four = colour * 0x0001000100010001ull;
+  for (int32_t k = 0; k < n - 4; k += 4) memcpy(d + k, &four, 8);
+  memcpy(d + n - 4, &four, 8);
+}
+
+// n pixels from s to d, four to a 64-bit move, the tail as FillPixels's.
+inline void CopyPixels(uint16_t* d, const uint16_t* s, int32_t n) {
+  uint64_t four;
+  if (n < 4) {
+    for (int32_t k = 0; k < n; ++k) d[k] = s[k];
+    return;
+  }
+  for (int32_t k = 0; k < n - 4; k += 4) {
+    memcpy(&four, s + k, 8);
+    memcpy(d + k, &four, 8);
+  }
+  memcpy(&four, s + n - 4, 8);
+  memcpy(d + n - 4, &four, 8);
+}
+
 template <class Src>
 struct CopyRule {
   Src src;
-  void Run(uint16_t* d, int32_t n, uint16_t colour) const {
-    for (int32_t k = 0; k < n; ++k) d[k] = colour;
-  }
+  void Run(uint16_t* d, int32_t n, uint16_t colour) const { FillPixels(d, n, colour); }
   void Literal(uint16_t* d, const typename Src::Unit* s, int32_t from, int32_t to, int32_t) const {
     if constexpr (sizeof(typename Src::Unit) == 2) {
-      memcpy(d, s, (size_t)(to - from) * 2);  // the words are the pixels
+      CopyPixels(d, s, to - from);  // the words are the pixels
     } else {
       for (int32_t k = 0; k < to - from; ++k) d[k] = src.Colour(s[k]);
     }
@@ -112,9 +138,7 @@ template <class F>
 struct SoftCopyRule {
   Words src;
   AlphaPixel<F, false> soft{16};
-  void Run(uint16_t* d, int32_t n, uint16_t colour) const {
-    for (int32_t k = 0; k < n; ++k) d[k] = colour;
-  }
+  void Run(uint16_t* d, int32_t n, uint16_t colour) const { FillPixels(d, n, colour); }
   void Literal(uint16_t* d, const uint16_t* s, int32_t from, int32_t to, int32_t n) const {
     for (int32_t i = from; i < to; ++i) {
       const uint16_t p = s[i - from];
@@ -133,9 +157,9 @@ template <class Src, bool Clipped, bool Runs, class Rule>
 void WalkRleStream(const RleJob& j, const Src& src, const Rule& rule) {
   using Unit = typename Src::Unit;
   constexpr int32_t kHead = Src::kHead;
-  const Unit* s = src.units;
-  const int64_t size = j.size;
-  if (!s || !j.dst || size <= 0) return;
+  const Unit* p = src.units;
+  if (!p || !j.dst || j.size <= 0) return;
+  const Unit* const end = p + j.size;
   if (Clipped) {
     // Nothing of it can show: the bounds keep every pixel inside the
     // sprite's own rectangle.
@@ -147,53 +171,58 @@ void WalkRleStream(const RleJob& j, const Src& src, const Rule& rule) {
   // Columns of the destination that show, relative to the sprite's left.
   const int64_t visLeft = Clipped ? -(int64_t)j.x : 0;
   const int64_t visRight = Clipped ? (int64_t)j.dstWidth - j.x : j.width;
-  int64_t i = 0;    // stream position, in units
-  int64_t c = 0;    // column in the sprite's row
-  int32_t r = 0;    // the sprite's row
+  int64_t c = 0;  // column in the sprite's row
+  int32_t r = 0;  // the sprite's row
+  // A record may reach up to this column; below the last row, to none (-1).
+  int64_t limit = j.height > 0 ? j.width : -1;
   bool rowShows = !Clipped || j.y >= 0;
-  // The start of the destination row of sprite row r, while it shows.
-  uint16_t* line = rowShows && j.height > 0 ? j.dst + (ptrdiff_t)j.y * j.dstPitch : nullptr;
-  while (i < size) {
-    if (i + kHead > size) break;
-    const uint32_t op = Src::Op(s + i);
-    const int32_t n = Src::Count(s + i);
-    if (op == RLE_END_ROW) {
-      i += kHead;
+  // The destination row of sprite row r, from the sprite's left end when it
+  // lies wholly inside, else from the row's start (x may be negative).
+  const ptrdiff_t left = Clipped ? 0 : j.x;
+  uint16_t* line = limit >= 0 && rowShows ? j.dst + (ptrdiff_t)j.y * j.dstPitch + left : nullptr;
+  while (end - p >= kHead) {
+    const uint32_t op = Src::Op(p);
+    const int32_t n = Src::Count(p);
+    if ((op == RLE_RUN && Runs) || op == RLE_LITERAL) {
+      const int64_t units = op == RLE_RUN ? kHead + 1 : kHead + (int64_t)n;
+      if (end - p < units || c + n > limit) break;
+      if (!Clipped) {
+        if (op == RLE_RUN) {
+          rule.Run(line + c, n, src.Colour(p[kHead]));
+        } else {
+          rule.Literal(line + c, p + kHead, 0, n, n);
+        }
+      } else if (rowShows) {
+        const int64_t lo = c > visLeft ? c : visLeft;
+        const int64_t hi = c + n < visRight ? c + n : visRight;
+        if (lo < hi) {
+          uint16_t* at = line + (j.x + lo);  // 0 <= x + lo < dstWidth
+          if (op == RLE_RUN) {
+            rule.Run(at, (int32_t)(hi - lo), src.Colour(p[kHead]));
+          } else {
+            rule.Literal(at, p + kHead + (lo - c), (int32_t)(lo - c), (int32_t)(hi - c), n);
+          }
+        }
+      }
+      c += n;
+      p += units;
+    } else if (op == RLE_SKIP) {
+      if (c + n > limit) break;
+      c += n;
+      p += kHead;
+    } else if (op == RLE_END_ROW) {
+      p += kHead;
       c = 0;
       ++r;
-      if (Clipped && (int64_t)j.y + r >= j.dstHeight) break;
-      rowShows = !Clipped || (int64_t)j.y + r >= 0;
-      line = rowShows && r < j.height ? j.dst + ((ptrdiff_t)j.y + r) * j.dstPitch : nullptr;
-      continue;
-    }
-    if (op == RLE_SKIP) {
-      if (c + n > j.width) break;
-      c += n;
-      i += kHead;
-      continue;
-    }
-    int64_t units;
-    if (op == RLE_RUN && Runs) {
-      units = kHead + 1;
-    } else if (op == RLE_LITERAL) {
-      units = kHead + (int64_t)n;
+      if (r >= j.height) limit = -1;
+      if (Clipped) {
+        if ((int64_t)j.y + r >= j.dstHeight) break;
+        rowShows = (int64_t)j.y + r >= 0;
+      }
+      line = limit >= 0 && rowShows ? j.dst + ((ptrdiff_t)j.y + r) * j.dstPitch + left : nullptr;
     } else {
       break;  // an unknown op (or a run in a literal format) ends the draw
     }
-    if (i + units > size || r >= j.height || c + n > j.width) break;
-    if (rowShows) {
-      const int64_t lo = c > visLeft ? c : visLeft;
-      const int64_t hi = c + n < visRight ? c + n : visRight;
-      if (lo < hi) {
-        if (op == RLE_RUN) {
-          rule.Run(line + (j.x + lo), (int32_t)(hi - lo), src.Colour(s[i + kHead]));
-        } else {
-          rule.Literal(line + (j.x + lo), s + i + kHead + (lo - c), (int32_t)(lo - c), (int32_t)(hi - c), n);
-        }
-      }
-    }
-    c += n;
-    i += units;
   }
   rule.Finish();
 }
