@@ -7,6 +7,7 @@
 
 #include "core/file_source.h"
 #include "graphics2d/bitmap/pixel/rle_encoder.h"
+#include "graphics2d/rle/pixel/rle_draw.h"
 #include "graphics2d/rle/pixel/rle_file.h"
 
 namespace {
@@ -31,8 +32,6 @@ void* StreamBuffer(size_t bytes) {
   }
 }
 
-bool Is16BitStream(int format) { return format == BFMT_RLE16 || format == BFMT_RLE16_LITERAL; }
-bool Is8BitStream(int format) { return format == BFMT_RLE8 || format == BFMT_RLE8_LITERAL; }
 
 // Width and height of a stream bitmap, which has no pitch padding.
 void SetSize(CBitmapX* bitmap, int width, int height) {
@@ -59,7 +58,7 @@ bool ReadRleBytes(CDisplay* display, CBitmapX* bitmap, const uint8_t* data, size
   // The format must name a stream of the file's kind: under any other the
   // stream would be read as pixels or as units it does not hold.
   if (rle::ParseRleFile(data, size, eightBit, &f) &&
-      (eightBit ? Is8BitStream(f.format) : Is16BitStream(f.format))) {
+      (eightBit ? zelk::rle::Is8BitStream(f.format) : zelk::rle::Is16BitStream(f.format))) {
     buffer = StreamBuffer((size_t)f.dataSize * (eightBit ? 1 : 2));
   }
   if (!buffer) {
@@ -96,7 +95,7 @@ bool ReadRleBytes(CDisplay* display, CBitmapX* bitmap, const uint8_t* data, size
 iBitmapX* CDisplay::CreateRLEBitmap(int width, int height, int words, int format) {
   // A stream buffer under a pixel format would be read as pixels it does
   // not hold.
-  if ((!Is16BitStream(format) && !Is8BitStream(format)) || words < 0) return nullptr;
+  if ((!zelk::rle::Is16BitStream(format) && !zelk::rle::Is8BitStream(format)) || words < 0) return nullptr;
   void* buffer = StreamBuffer((size_t)words * 2);
   if (!buffer) return nullptr;
   CBitmapX* bitmap = NewStreamBitmap(this, format);

@@ -12,9 +12,6 @@ using zelk::rle::RleStream;
 
 namespace {
 
-bool Is16BitStream(int format) { return format == BFMT_RLE16 || format == BFMT_RLE16_LITERAL; }
-bool Is8BitStream(int format) { return format == BFMT_RLE8 || format == BFMT_RLE8_LITERAL; }
-
 // The job of a draw of src at (x, y) into dst; false when src holds no
 // stream of the kind the worker draws, dst no 16-bit pixels, or an 8-bit
 // draw has no palette.
@@ -23,9 +20,9 @@ bool MakeJob(int x, int y, iBitmapX* src, iBitmapX* dst, RleStream stream, tagPa
   zelk::PixelSpan span;
   if (!src || !zelk::PixelSpanOf(dst, &span)) return false;
   const int format = src->GetFormat();
-  if (stream == RleStream::Runs8 ? (!Is8BitStream(format) || !palette) : !Is16BitStream(format)) {
-    return false;
-  }
+  const bool kind = stream == RleStream::Runs8 ? zelk::rle::Is8BitStream(format) && palette
+                                                : zelk::rle::Is16BitStream(format);
+  if (!kind) return false;
   *job = RleJob{src->GetBuffer(), src->GetDataSize(), src->GetWidth(), src->GetHeight(),
                 span.pixels,      span.width,         span.height,     span.pitch,
                 x,                y,                  palette ? palette->colors : nullptr};

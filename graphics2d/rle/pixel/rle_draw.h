@@ -21,6 +21,10 @@ enum class RleRule {
   Alpha,  // floor((s * alpha + d * (32 - alpha)) / 32) per channel
 };
 
+// The formats of 16-bit and of 8-bit streams.
+inline bool Is16BitStream(int32_t format) { return format == BFMT_RLE16 || format == BFMT_RLE16_LITERAL; }
+inline bool Is8BitStream(int32_t format) { return format == BFMT_RLE8 || format == BFMT_RLE8_LITERAL; }
+
 // Alpha as the draws take it: values outside 0..32 are held to that range.
 inline int32_t ClampAlpha(int32_t a) { return a < 0 ? 0 : a > 32 ? 32 : a; }
 
