@@ -43,7 +43,7 @@ iBitmapX* ReferenceScaled(CDisplay& d, int w, int h, iBitmapX* src) {
 // Output row i (from the bottom) of the rotation, each sample through put(j, i, value).
 template <class Put>
 void ReferenceRotation(iBitmapX* src, int degrees, zelk::RotationRowTerms terms, Put put) {
-  zelk::PixelSpan s;
+  zelk::PixelSpan s{};
   ASSERT_TRUE(zelk::PixelSpanOf(src, &s));
   const zelk::RotationGeometry g = zelk::MakeRotation(degrees, s.pitch, s.height);
   std::vector<int32_t> samples((size_t)g.width);
@@ -63,7 +63,7 @@ void ReferenceRotate(CDisplay& d, int x, int y, int degrees, iBitmapX* src, iBit
 }
 
 iBitmapX* ReferenceRotated(CDisplay& d, int degrees, iBitmapX* src) {
-  zelk::PixelSpan s;
+  zelk::PixelSpan s{};
   zelk::PixelSpanOf(src, &s);
   const zelk::RotationGeometry g = zelk::MakeRotation(degrees, s.pitch, s.height);
   iBitmapX* out = d.CreateBitmap(g.width, g.height, false);
