@@ -48,14 +48,25 @@ inline __m128i ChannelLow(__m128i p) {
 }
 
 // floor((s t + d (32 - t)) / 32) = d + floor((s - d) t / 32): one
-// multiplication; (s - d) t stays within a signed lane for weights 0..32 and
-// the arithmetic shift rounds down.
+// multiplication, rounding down with the arithmetic shift. A channel below
+// the lane's sign bit (and off bit 0) works in place: (s - d) at its place
+// fits a signed lane, and the high half of its product with t x 2^(11 -
+// shift) is floor((s - d) t / 32). The others work at bit 0, where (s - d) t
+// fits a signed lane for weights 0..32.
 template <class C>
 inline __m128i BlendChannel(__m128i s, __m128i d, __m128i t) {
-  const __m128i sc = ChannelLow<C>(s), dc = ChannelLow<C>(d);
-  const __m128i v =
-      _mm_add_epi16(dc, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(sc, dc), t), 5));
-  return _mm_slli_epi16(v, C::kShift);
+  if constexpr (C::kMask < 0x8000 && C::kShift > 0) {
+    const __m128i mask = Lanes8(C::kMask);
+    const __m128i dc = _mm_and_si128(d, mask);
+    const __m128i diff = _mm_sub_epi16(_mm_and_si128(s, mask), dc);
+    const __m128i q = _mm_mulhi_epi16(diff, _mm_slli_epi16(t, 11 - C::kShift));
+    return _mm_add_epi16(dc, _mm_slli_epi16(q, C::kShift));
+  } else {
+    const __m128i sc = ChannelLow<C>(s), dc = ChannelLow<C>(d);
+    const __m128i v =
+        _mm_add_epi16(dc, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(sc, dc), t), 5));
+    return _mm_slli_epi16(v, C::kShift);
+  }
 }
 
 template <class F>
@@ -66,13 +77,18 @@ inline __m128i Blend8(__m128i s, __m128i d, __m128i t) {
 }
 
 // The channel at the top bits of each lane, where saturating lane arithmetic
-// clamps it, and back.
+// clamps it, and back. The top channel needs no shift; the channel at bit 0
+// needs no mask, the shift drops everything above it.
 template <class C>
 inline __m128i ChannelTop(__m128i p) {
-  return _mm_slli_epi16(_mm_and_si128(p, Lanes8(C::kMask)), C::kTop);
+  if constexpr (C::kShift == 0) return _mm_slli_epi16(p, C::kTop);
+  const __m128i masked = _mm_and_si128(p, Lanes8(C::kMask));
+  if constexpr (C::kTop == 0) return masked;
+  return _mm_slli_epi16(masked, C::kTop);
 }
 template <class C>
 inline __m128i ChannelBack(__m128i top) {
+  if constexpr (C::kShift == 0) return _mm_srli_epi16(top, C::kTop);
   return _mm_and_si128(_mm_srli_epi16(top, C::kTop), Lanes8(C::kMask));
 }
 
@@ -97,9 +113,9 @@ struct CopyKeyGroup {
   void Group(uint16_t* d, const uint16_t* s, const uint8_t*) const {
     const __m128i sv = Load8(s);
     const __m128i zero = _mm_cmpeq_epi16(sv, _mm_setzero_si128());
-    const int keyed = _mm_movemask_epi8(zero);
-    if (keyed == kAllLanes) return;
-    Store8(d, keyed == 0 ? sv : Select(zero, Load8(d), sv));
+    if (_mm_movemask_epi8(zero) == kAllLanes) return;
+    // No branch on a mix of keyed and drawn pixels: it would not be predicted.
+    Store8(d, Select(zero, Load8(d), sv));
   }
 };
 
@@ -114,11 +130,9 @@ struct AlphaGroup {
       return;
     }
     const __m128i zero = _mm_cmpeq_epi16(sv, _mm_setzero_si128());
-    const int keyed = _mm_movemask_epi8(zero);
-    if (keyed == kAllLanes) return;
+    if (_mm_movemask_epi8(zero) == kAllLanes) return;
     const __m128i dv = Load8(d);
-    const __m128i r = Blend8<F>(sv, dv, t);
-    Store8(d, keyed == 0 ? r : Select(zero, dv, r));
+    Store8(d, Select(zero, dv, Blend8<F>(sv, dv, t)));
   }
 };
 
@@ -130,10 +144,15 @@ struct AlphaPlaneGroup {
   static __m128i Bits() { return Lanes8(F::Red::kMask | F::Green::kMask | F::Blue::kMask); }
   void Group(uint16_t* d, const uint16_t* s, const uint8_t* a) const {
     const __m128i t = _mm_subs_epu16(Weights8(a), fade);
-    if (ZeroLanes(t) == kAllLanes) return;
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(t, Lanes8(32))) == kAllLanes) {
-      Store8(d, _mm_and_si128(Load8(s), Bits()));
-      return;
+    // One test for the common case: weights that are all 0 or all 32 are
+    // all multiples of 32.
+    if (ZeroLanes(_mm_and_si128(t, Lanes8(31))) == kAllLanes) {
+      const int zero = ZeroLanes(t);
+      if (zero == kAllLanes) return;
+      if (zero == 0 && ZeroLanes(_mm_sub_epi16(t, Lanes8(32))) == kAllLanes) {
+        Store8(d, _mm_and_si128(Load8(s), Bits()));
+        return;
+      }
     }
     Store8(d, Blend8<F>(Load8(s), Load8(d), t));
   }
