@@ -17,6 +17,7 @@
 #endif
 
 #include "bench/bench_support.h"
+#include "bench/random_bitmap.h"
 #include "graphics2d/bitmap/bitmap_x.h"
 #include "graphics2d/blit/pixel/rotation.h"
 #include "graphics2d/display/display.h"
@@ -26,25 +27,10 @@ namespace {
 
 constexpr int32_t kScreenW = 640, kScreenH = 480;
 
-// A BFMT_BUFFER16 bitmap of random pixels, owned by the display.
-CBitmapX* MakeBitmap(CDisplay& d, int32_t w, int32_t h) {
-  auto* b = new CBitmapX;
-  d.AddBitmap(b);
-  b->SetOwner(&d);
-  b->SetWidth(w);
-  b->SetHeight(h);
-  b->SetPitchPad((4 - w % 4) % 4);
-  const size_t n = (size_t)b->GetPitch() * h;
-  auto* px = static_cast<uint16_t*>(CBitmapX::Allocate(n * 2));
-  std::mt19937 rng((uint32_t)(w * 31 + h));
-  for (size_t i = 0; i < n; ++i) px[i] = (uint16_t)rng();
-  b->SetBuffer(px);
-  return b;
-}
 
 struct Scene {
   CDisplay display{kScreenW, kScreenH, kPixelFormat565};
-  CBitmapX* screen = MakeBitmap(display, kScreenW, kScreenH);
+  CBitmapX* screen = zelk::bench::MakeRandomBitmap(display, kScreenW, kScreenH);
   Scene() { display.SetRenderTarget(screen); }
   uint16_t* Pixels() { return static_cast<uint16_t*>(screen->GetBuffer()); }
 };
@@ -94,7 +80,7 @@ void MemsetBench(benchmark::State& state, int32_t w, int32_t h) {
 void StretchBench(benchmark::State& state, int32_t sw, int32_t sh, int32_t w, int32_t h,
                   bool perPixel) {
   Scene s;
-  CBitmapX* src = MakeBitmap(s.display, sw, sh);
+  CBitmapX* src = zelk::bench::MakeRandomBitmap(s.display, sw, sh);
   for (auto _ : state) {
     if (perPixel) {
       zelk::test::ReferenceStretch(s.display, 0, 0, w, h, src, s.screen);
@@ -109,7 +95,7 @@ void StretchBench(benchmark::State& state, int32_t sw, int32_t sh, int32_t w, in
 // A sw x sh source turned by `degrees`, rate over its W' x H' output area.
 void RotateBench(benchmark::State& state, int32_t sw, int32_t sh, int32_t degrees, bool perPixel) {
   Scene s;
-  CBitmapX* src = MakeBitmap(s.display, sw, sh);
+  CBitmapX* src = zelk::bench::MakeRandomBitmap(s.display, sw, sh);
   const zelk::RotationGeometry g = zelk::MakeRotation(degrees, src->GetPitch(), sh);
   for (auto _ : state) {
     if (perPixel) {
@@ -141,7 +127,7 @@ pixman_image_t* PixmanImage(iBitmapX* b) {
 // The same stretch as a nearest-neighbour composite (SRC) of w - 1 by h - 1.
 void PixmanStretchBench(benchmark::State& state, int32_t sw, int32_t sh, int32_t w, int32_t h) {
   Scene s;
-  CBitmapX* src = MakeBitmap(s.display, sw, sh);
+  CBitmapX* src = zelk::bench::MakeRandomBitmap(s.display, sw, sh);
   pixman_image_t* si = PixmanImage(src);
   pixman_image_t* di = PixmanImage(s.screen);
   pixman_transform_t t;
@@ -162,7 +148,7 @@ void PixmanStretchBench(benchmark::State& state, int32_t sw, int32_t sh, int32_t
 // the W' x H' output area.
 void PixmanRotateBench(benchmark::State& state, int32_t sw, int32_t sh, int32_t degrees) {
   Scene s;
-  CBitmapX* src = MakeBitmap(s.display, sw, sh);
+  CBitmapX* src = zelk::bench::MakeRandomBitmap(s.display, sw, sh);
   const zelk::RotationGeometry g = zelk::MakeRotation(degrees, src->GetPitch(), sh);
   pixman_image_t* si = PixmanImage(src);
   pixman_image_t* di = PixmanImage(s.screen);

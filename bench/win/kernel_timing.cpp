@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/blit_scene.h"
+#include "bench/random_bitmap.h"
 #include "graphics2d/bitmap/bitmap_x.h"
 #include "graphics2d/blit/pixel/blit_kernels.h"
 #include "graphics2d/blit/pixel/rotation.h"
@@ -43,20 +44,6 @@ double Rate(double pixels, const std::function<void()>& run) {
   return best;
 }
 
-CBitmapX* MakeBitmap(CDisplay& d, int32_t w, int32_t h) {
-  auto* b = new CBitmapX;
-  d.AddBitmap(b);
-  b->SetOwner(&d);
-  b->SetWidth(w);
-  b->SetHeight(h);
-  b->SetPitchPad((4 - w % 4) % 4);
-  const size_t n = (size_t)b->GetPitch() * h;
-  auto* px = static_cast<uint16_t*>(CBitmapX::Allocate(n * 2));
-  std::mt19937 rng((uint32_t)(w * 31 + h));
-  for (size_t i = 0; i < n; ++i) px[i] = (uint16_t)rng();
-  b->SetBuffer(px);
-  return b;
-}
 
 }  // namespace
 
@@ -85,7 +72,7 @@ int main() {
 
   // Fills beside memset, and the transforms, on a 640x480 screen bitmap.
   CDisplay display(640, 480, kPixelFormat565);
-  CBitmapX* screen = MakeBitmap(display, 640, 480);
+  CBitmapX* screen = zelk::bench::MakeRandomBitmap(display, 640, 480);
   display.SetRenderTarget(screen);
   auto* px = static_cast<uint16_t*>(screen->GetBuffer());
   int i = 0;
@@ -100,8 +87,8 @@ int main() {
     const int x = 1 + 2 * (++i % 280), y = i % 400;
     display.FillRect(screen, x, y, x + 64, y + 64, i);
   });
-  CBitmapX* small = MakeBitmap(display, 320, 240);
-  CBitmapX* square = MakeBitmap(display, 256, 256);
+  CBitmapX* small = zelk::bench::MakeRandomBitmap(display, 320, 240);
+  CBitmapX* square = zelk::bench::MakeRandomBitmap(display, 256, 256);
   const zelk::RotationGeometry g = zelk::MakeRotation(30, 256, 256);
   const double stretch =
       Rate(639.0 * 479, [&] { display.StretchDraw(0, 0, 640, 480, small, screen, 0); });
