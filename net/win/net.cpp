@@ -355,7 +355,8 @@ long CNet::SendBytes(const uint8_t* data, int64_t length) {
       // The socket is full: wait until it takes more, so the packet goes
       // whole; but a peer that takes nothing for this long is dropped, so
       // that it cannot hold up the thread that sends (and every connection
-      // that thread serves).
+      // that thread serves). A connection already being dropped waits no more.
+      if (m_bMalformed) return 10;
       if (GetTickCount() - progress >= static_cast<DWORD>(NET_SEND_TIMEOUT_MS)) {
         Drop(texts::kSendTimedOut);
         return 10;
