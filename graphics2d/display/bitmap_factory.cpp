@@ -109,6 +109,7 @@ iBitmapX* CDisplay::CloneBitmap(iBitmapX* source) {
   // rows hold and zeros after.
   const int srcPitch = source->GetPitch(), pitch = copy->GetPitch();
   const int common = srcPitch < pitch ? srcPitch : pitch;
+  if (pitch <= 0) return copy;  // rows without a pixel: nothing to copy
   auto* from = static_cast<const uint16_t*>(source->GetBuffer());
   auto* to = static_cast<uint16_t*>(copy->GetBuffer());
   for (int y = 0; y < height; ++y) {

@@ -88,22 +88,14 @@ long CNet::OnRead(iNet* net, long error) {
     }
     // A connection being dropped queues nothing more.
     if (got > 0 && !m_bMalformed) {
+      // Queued whole or not at all: a connection that cannot hold them is
+      // dropped with nothing of them half-queued.
       QueueHold hold(m_Queue);
-      zelk::net::ByteQueue& queue = m_Queue.Bytes();
-      const size_t n = static_cast<size_t>(got);
-      // The room is found before the stream check counts the bytes, so
-      // they are queued whole or not at all: a connection that cannot hold
-      // them is dropped with nothing of them half-queued.
-      if (queue.budget() && !queue.budget()->Fits(n)) {
-        drop = texts::kServerBudgetExceeded;
-      } else if (!queue.Reserve(n)) {
-        drop = texts::kQueueOutOfMemory;
-      } else {
-        // Only the bytes received, and of those only a well-formed stream.
-        const bool wasBad = m_StreamCheck.malformed();
-        size_t keep = m_StreamCheck.Feed(bytes.get(), n);
-        queue.Append(bytes.get(), keep);  // the room is there: it cannot fail
-        if (!wasBad && m_StreamCheck.malformed()) newlyBad = m_StreamCheck.status();
+      switch (zelk::net::QueueReceived(m_Queue.Bytes(), m_StreamCheck, bytes.get(), static_cast<size_t>(got))) {
+        case zelk::net::ReceiveOutcome::kQueued: break;
+        case zelk::net::ReceiveOutcome::kMalformed: newlyBad = m_StreamCheck.status(); break;
+        case zelk::net::ReceiveOutcome::kOverBudget: drop = texts::kServerBudgetExceeded; break;
+        case zelk::net::ReceiveOutcome::kNoMemory: drop = texts::kQueueOutOfMemory; break;
       }
     }
   }
