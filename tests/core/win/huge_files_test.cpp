@@ -25,19 +25,6 @@ struct Image : GRAPHICS_FILE {
   ~Image() { delete[] pixels; }
 };
 
-// A run-length 32-bit TGA of width x height in packets of 128 equal pixels:
-// 5 bytes a packet, so 20000 x 20000 pixels (1.6 GB decoded) fit in 16 MB.
-std::string RunLengthTga(int width, int height) {
-  const size_t packets = (static_cast<size_t>(width) * height + 127) / 128;
-  std::string runs(packets * 5, '\0');
-  for (size_t i = 0; i < packets; ++i) {
-    runs[i * 5] = static_cast<char>(0xFF);  // a run of 128
-    runs[i * 5 + 3] = static_cast<char>(0x80);
-    runs[i * 5 + 4] = static_cast<char>(0xFF);
-  }
-  return Tga(10, 32, width, height, 0x20, runs);
-}
-
 class HugeFiles : public ::testing::Test {
  protected:
   ScopedTempDir dir_;

@@ -194,10 +194,7 @@ TEST_F(NetHostile, APeerThatNeverReadsIsDroppedAndOthersAreStillServed) {
   ASSERT_NE(slow, INVALID_SOCKET);
   int small = 4096;
   setsockopt(slow, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&small), sizeof small);
-  sockaddr_in to = {};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(static_cast<u_short>(port));
-  to.sin_addr.s_addr = inet_addr(kLoopback);
+  sockaddr_in to = LoopbackAddress(port);
   ASSERT_EQ(connect(slow, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
   ASSERT_TRUE(WaitFor([&] { return server->GetClientNumber() == 1; }));
   iNet* good = ConnectClient(port, TakeEcho);
@@ -260,10 +257,7 @@ TEST_F(NetHostile, CloseWakesAReceiveBlockedOnAnotherThread) {
   // Created, then connected by the game itself: the socket blocks.
   iNet* net = CreateNet();
   ASSERT_EQ(net->Create(kLoopback, port, SOCK_STREAM), 0);
-  sockaddr_in to = {};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(static_cast<u_short>(port));
-  to.sin_addr.s_addr = inet_addr(kLoopback);
+  sockaddr_in to = LoopbackAddress(port);
   ASSERT_EQ(connect(net->GetSocket(), reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
 
   std::atomic<bool> received{false};

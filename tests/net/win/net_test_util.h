@@ -38,6 +38,15 @@ inline bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 10
   return true;
 }
 
+// 127.0.0.1:port.
+inline sockaddr_in LoopbackAddress(int port) {
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<u_short>(port));
+  a.sin_addr.s_addr = inet_addr(kLoopback);
+  return a;
+}
+
 // The port a socket is bound to.
 inline int BoundPort(SOCKET s) {
   sockaddr_in a = {};

@@ -13,17 +13,6 @@ using namespace zelk::test;
 
 namespace {
 
-// A run-length 32-bit TGA in packets of 128 equal pixels (5 bytes each).
-std::string RunLengthTga(int width, int height) {
-  const size_t packets = (static_cast<size_t>(width) * height + 127) / 128;
-  std::string runs(packets * 5, '\0');
-  for (size_t i = 0; i < packets; ++i) {
-    runs[i * 5] = static_cast<char>(0xFF);
-    runs[i * 5 + 4] = static_cast<char>(0xFF);
-  }
-  return Tga(10, 32, width, height, 0x20, runs);
-}
-
 TEST(HugeImages, BitmapsTooLargeForTheProcessAreNullAndUnlisted) {
   CDisplay display(640, 480, 0x565);
   // 30000 x 30000: 1.8 GB of pixels, within the layout's 2^31 bytes.
