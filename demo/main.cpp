@@ -11,6 +11,7 @@
 #include "input_demo.h"
 #include "media_demo.h"
 #include "pen_demo.h"
+#include "rle_demo.h"
 #include "ZelkGraphics.h"
 
 namespace {
@@ -213,6 +214,7 @@ int RunScreen(bool played) {
   display->ShowFPS(true);
   PenDemo* pen = new PenDemo(display);  // primitives and transforms, top left
   InputDemo* player = new InputDemo(display, window, sprites.ship, !played);
+  RleDemo* rle = new RleDemo(display, sprites.ship);  // writes its files into the current folder
   g_media = new MediaDemo(window);  // background music through the run
   const DWORD start = timeGetTime();
   int frame = 0;
@@ -220,6 +222,7 @@ int RunScreen(bool played) {
     player->Update(frame);
     DrawFrame(display, sprites, frame);
     pen->Draw(g_pScreenBuffer, 8, 8, 260, 170, frame);
+    rle->Draw(g_pScreenBuffer, frame);
     player->Draw(g_pScreenBuffer);
     display->UpdateScreen();
     display->Present();
@@ -232,6 +235,7 @@ int RunScreen(bool played) {
   printf("%d frames in %lu ms\n", frame, ms);
   const bool saved = SaveScreenshot(display, "demo-screenshot.bmp");
   printf(saved ? "wrote demo-screenshot.bmp\n" : "could not write demo-screenshot.bmp\n");
+  delete rle;
   const bool video = g_media->PlayVideo();  // after the frames, full screen
   delete g_media;
   g_media = nullptr;
