@@ -20,6 +20,7 @@
 namespace {
 
 using zelk::test::EntryOf;
+using zelk::test::LocalMedia;
 using zelk::test::MediaFile;
 using zelk::test::ScopedCreateInstance;
 using zelk::test::VtableHook;
@@ -43,7 +44,7 @@ class BackgroundTest : public ::testing::Test {
     ReleaseDebugMessageOutput();
   }
   void Load() {
-    EXPECT_EQ(0, music_->LoadBackground(F(MediaFile("media_loop.mp3"))));
+    EXPECT_EQ(0, music_->LoadBackground(F(LocalMedia("media_loop.mp3"))));
     ASSERT_TRUE(music_->BackgroundGraph().Held());
   }
   LONGLONG Position(LONGLONG* stop = nullptr) {
@@ -155,7 +156,7 @@ TEST_F(BackgroundTest, ANewGraphReleasesTheOneStillHeld) {
   old->AddRef();
   // A load in a mode that plays nothing clears the loaded mark but keeps the graph.
   music_->SetBackgroundMode(3);
-  music_->LoadBackground(F(MediaFile("media_loop.mp3")));
+  music_->LoadBackground(F(LocalMedia("media_loop.mp3")));
   EXPECT_EQ(old, music_->BackgroundGraph().builder);
   music_->SetBackgroundMode(2);
   Load();
@@ -207,7 +208,7 @@ TEST_F(BackgroundTest, AGraphThatCannotBeMadeWholeIsReleasedAndNothingPlays) {
     ScopedCreateInstance seam(GraphWithoutSeeking);
     g_failGraph = failCreation;
     g_made = nullptr;
-    EXPECT_EQ(0, music_->LoadBackground(F(MediaFile("media_loop.mp3"))));
+    EXPECT_EQ(0, music_->LoadBackground(F(LocalMedia("media_loop.mp3"))));
     EXPECT_TRUE(music_->IsBackgroundLoaded());
     const zelk::media::FilterGraph& graph = music_->BackgroundGraph();
     EXPECT_FALSE(graph.Held());

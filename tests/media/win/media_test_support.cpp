@@ -15,8 +15,16 @@ std::string MediaFolder() {
 
 std::string MediaFile(const char* name) { return MediaFolder() + name; }
 
-std::wstring WideMediaFile(const char* name) {
-  std::string s = MediaFile(name);
+std::string LocalMedia(const char* name) {
+  char folder[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, folder);
+  std::string copy = std::string(folder) + "\\" + name;
+  if (!FileExists(copy)) CopyFileA(MediaFile(name).c_str(), copy.c_str(), TRUE);
+  return copy;
+}
+
+std::wstring WideLocalMedia(const char* name) {
+  std::string s = LocalMedia(name);
   std::wstring w(s.size() + 1, L'\0');
   int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &w[0], static_cast<int>(w.size()));
   w.resize(n > 0 ? n - 1 : 0);

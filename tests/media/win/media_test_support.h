@@ -21,7 +21,10 @@ namespace zelk::test {
 // The folder of the test program, where the build put the media; ends in '\'.
 std::string MediaFolder();
 std::string MediaFile(const char* name);
-std::wstring WideMediaFile(const char* name);
+// A copy of the media file in the current folder (a test's own temporary
+// one), so that no other test program holds it open meanwhile.
+std::string LocalMedia(const char* name);
+std::wstring WideLocalMedia(const char* name);
 
 // A hidden top-level window that counts each message it is sent.
 class NotifyWindow {

@@ -26,6 +26,7 @@ namespace {
 
 using zelk::test::BoxAnswerer;
 using zelk::test::EntryOf;
+using zelk::test::LocalMedia;
 using zelk::test::MediaFile;
 using zelk::test::ScopedCreateInstance;
 using zelk::test::VtableHook;
@@ -44,9 +45,10 @@ class MusicTest : public ::testing::Test {
   }
   CMusicSegment* Load(const char* file, BOOL download = TRUE, BOOL midi = FALSE) {
     iMusicSegment* segment = nullptr;
-    EXPECT_EQ(S_OK, music_->CreateSegmentFromFile(&segment, F(MediaFile(file)), download, midi, nullptr));
+    EXPECT_EQ(S_OK, music_->CreateSegmentFromFile(&segment, F(LocalMedia(file)), download, midi, nullptr));
     return static_cast<CMusicSegment*>(segment);
   }
+  zelk::test::ScopedTempDir dir_;
   zelk::test::NotifyWindow window_;
   std::unique_ptr<CGameMusic> music_;
 };
@@ -108,7 +110,7 @@ TEST_F(MusicTest, AMissingFileOrANameTooLongGivesFailedOpenWithNoBoxAndOutUntouc
   BoxAnswerer none(zelk::test::kFatalTitle, IDCANCEL, 1, 1500);
   iMusicSegment* const sentinel = reinterpret_cast<iMusicSegment*>(0x1234);
   iMusicSegment* out = sentinel;
-  EXPECT_EQ(kFailedOpen, music_->CreateSegmentFromFile(&out, F(MediaFile("no_such.wav")), TRUE, FALSE, nullptr));
+  EXPECT_EQ(kFailedOpen, music_->CreateSegmentFromFile(&out, F(LocalMedia("no_such.wav")), TRUE, FALSE, nullptr));
   EXPECT_EQ(sentinel, out);
   // 259 units and the terminator fit; one more does not.
   std::string longName(300, 'n');
@@ -123,7 +125,7 @@ TEST_F(MusicTest, AFileDirectMusicCannotReadIsReportedAndLeavesOutUntouched) {
   iMusicSegment* const sentinel = reinterpret_cast<iMusicSegment*>(0x1234);
   iMusicSegment* out = sentinel;
   // Wine's loader takes no MP3 as a segment (DMUS_E_UNSUPPORTED_STREAM).
-  EXPECT_EQ(-1, music_->CreateSegmentFromFile(&out, F(MediaFile("media_loop.mp3")), TRUE, FALSE, nullptr));
+  EXPECT_EQ(-1, music_->CreateSegmentFromFile(&out, F(LocalMedia("media_loop.mp3")), TRUE, FALSE, nullptr));
   auto& boxes = fatal.Wait();
   ASSERT_EQ(1u, boxes.size());
   EXPECT_EQ(zelk::test::FatalBox("LoadObjectFromFile"), boxes[0].text);
@@ -326,7 +328,7 @@ TEST(MusicSetUp, AFailedCreationIsReportedAndGivesFailedsValue) {
   // Nothing to load with and nothing goes through a missing object.
   iMusicSegment* out = nullptr;
   EXPECT_EQ(CO_E_NOTINITIALIZED,
-            music->CreateSegmentFromFile(&out, F(MediaFile("media_tone.wav")), TRUE, FALSE, nullptr));
+            music->CreateSegmentFromFile(&out, F(LocalMedia("media_tone.wav")), TRUE, FALSE, nullptr));
   EXPECT_EQ(nullptr, out);
   music->StopAll();
   g_failPerformance = false;
@@ -338,7 +340,7 @@ TEST_F(MusicTest, ASegmentWhose3DPathCannotBeMadeIsReportedAndFreed) {
   CGameMusic* music = music_.get();
   BoxAnswerer fatal(zelk::test::kFatalTitle, IDCANCEL, 2);
   iMusicSegment* out = nullptr;
-  EXPECT_EQ(-1, music->CreateSegmentFromFile(&out, F(MediaFile("media_tone.wav")), TRUE, FALSE, nullptr));
+  EXPECT_EQ(-1, music->CreateSegmentFromFile(&out, F(LocalMedia("media_tone.wav")), TRUE, FALSE, nullptr));
   auto& boxes = fatal.Wait();
   ASSERT_EQ(2u, boxes.size());
   EXPECT_EQ(zelk::test::FatalBox("CreateStandardAudioPath"), boxes[0].text);
@@ -348,7 +350,7 @@ TEST_F(MusicTest, ASegmentWhose3DPathCannotBeMadeIsReportedAndFreed) {
 
   // The background in mode 0 is then loaded without a segment: play and stop do nothing.
   BoxAnswerer again(zelk::test::kFatalTitle, IDCANCEL, 2);
-  EXPECT_EQ(0, music->LoadBackground(F(MediaFile("media_tone.wav"))));
+  EXPECT_EQ(0, music->LoadBackground(F(LocalMedia("media_tone.wav"))));
   again.Wait();
   EXPECT_TRUE(music->IsBackgroundLoaded());
   EXPECT_EQ(nullptr, music->BackgroundSegment());
@@ -407,7 +409,7 @@ TEST_F(MusicTest, DestructionDeletesTheSegmentsBeforeTheLoaderAndPerformance) {
 TEST_F(MusicTest, ASegmentBackgroundIsListedTakesTheRepeatsAndIsReplacedByTheNextLoad) {
   music_->SetBackgroundMode(0);
   music_->SetBackgroundRepeats(0);
-  EXPECT_EQ(0, music_->LoadBackground(F(MediaFile("media_tone.wav"))));
+  EXPECT_EQ(0, music_->LoadBackground(F(LocalMedia("media_tone.wav"))));
   iMusicSegment* first = music_->BackgroundSegment();
   ASSERT_NE(nullptr, first);
   EXPECT_EQ((std::vector<iMusicSegment*>{first}), music_->Segments());
@@ -422,7 +424,7 @@ TEST_F(MusicTest, ASegmentBackgroundIsListedTakesTheRepeatsAndIsReplacedByTheNex
   EXPECT_EQ(0, music_->StopBackground());
 
   music_->SetBackgroundMode(1);
-  EXPECT_EQ(0, music_->LoadBackground(F(MediaFile("media_notes.mid"))));
+  EXPECT_EQ(0, music_->LoadBackground(F(LocalMedia("media_notes.mid"))));
   iMusicSegment* second = music_->BackgroundSegment();
   ASSERT_NE(nullptr, second);
   EXPECT_EQ((std::vector<iMusicSegment*>{second}), music_->Segments());
@@ -431,7 +433,7 @@ TEST_F(MusicTest, ASegmentBackgroundIsListedTakesTheRepeatsAndIsReplacedByTheNex
 TEST_F(MusicTest, OtherModesLoadPlayAndStopNothing) {
   for (int mode : {3, -1}) {
     music_->SetBackgroundMode(mode);
-    EXPECT_EQ(0, music_->LoadBackground(F(MediaFile("media_tone.wav"))));
+    EXPECT_EQ(0, music_->LoadBackground(F(LocalMedia("media_tone.wav"))));
     EXPECT_FALSE(music_->IsBackgroundLoaded());
     EXPECT_EQ(0, music_->PlayBackground());
     EXPECT_EQ(0, music_->StopBackground());
@@ -443,15 +445,15 @@ TEST_F(MusicTest, OtherModesLoadPlayAndStopNothing) {
 
 TEST_F(MusicTest, ALoadUnderAnotherModeLeavesTheOldKindAsItWas) {
   music_->SetBackgroundMode(0);
-  music_->LoadBackground(F(MediaFile("media_tone.wav")));
+  music_->LoadBackground(F(LocalMedia("media_tone.wav")));
   iMusicSegment* segment = music_->BackgroundSegment();
   ASSERT_NE(nullptr, segment);
   music_->SetBackgroundMode(2);
-  music_->LoadBackground(F(MediaFile("media_loop.mp3")));
+  music_->LoadBackground(F(LocalMedia("media_loop.mp3")));
   EXPECT_TRUE(music_->BackgroundGraph().Held());
   EXPECT_EQ((std::vector<iMusicSegment*>{segment}), music_->Segments());
   music_->SetBackgroundMode(0);
-  music_->LoadBackground(F(MediaFile("media_tone.wav")));
+  music_->LoadBackground(F(LocalMedia("media_tone.wav")));
   EXPECT_TRUE(music_->BackgroundGraph().Held()) << "the graph is mode 2's";
   // The first segment went: one is listed, the new background.
   EXPECT_EQ((std::vector<iMusicSegment*>{music_->BackgroundSegment()}), music_->Segments());

@@ -16,20 +16,22 @@
 #include "ZelkMedia.h"
 #include "media/win/video.h"
 #include "tests/media/win/media_test_support.h"
+#include "tests/support/win/test_support.h"
 
 namespace {
 
 using zelk::test::EntryOf;
 using zelk::test::ScopedCreateInstance;
 using zelk::test::VtableHook;
-using zelk::test::WideMediaFile;
+using zelk::test::WideLocalMedia;
 
 constexpr DWORD kPlayMs = 8000;
 
 class VideoTest : public ::testing::Test {
  protected:
   void SetUp() override { video_.reset(static_cast<CVideo*>(CreateVideo())); }
-  BYTE Play() { return video_->Play(WideMediaFile("media_clip.avi").c_str(), window_.hwnd()); }
+  BYTE Play() { return video_->Play(WideLocalMedia("media_clip.avi").c_str(), window_.hwnd()); }
+  zelk::test::ScopedTempDir dir_;
   zelk::test::NotifyWindow window_;
   std::unique_ptr<CVideo> video_;
 };
@@ -91,17 +93,18 @@ bool ComCountIsZero() {
 TEST(VideoCom, PlayCountsCoInitializeOnceAndStopOrDestructionBalancesIt) {
   std::thread([] {
     ASSERT_TRUE(ComCountIsZero());
+    zelk::test::ScopedTempDir dir;
     zelk::test::NotifyWindow window;
     {
       std::unique_ptr<iVideo> idle(CreateVideo());
     }
     EXPECT_TRUE(ComCountIsZero()) << "an idle player leaves COM alone";
     std::unique_ptr<iVideo> video(CreateVideo());
-    video->Play(WideMediaFile("media_clip.avi").c_str(), window.hwnd());
+    video->Play(WideLocalMedia("media_clip.avi").c_str(), window.hwnd());
     EXPECT_FALSE(ComCountIsZero());
     video->Stop();
     EXPECT_TRUE(ComCountIsZero());
-    video->Play(WideMediaFile("media_clip.avi").c_str(), window.hwnd());
+    video->Play(WideLocalMedia("media_clip.avi").c_str(), window.hwnd());
     video.reset();  // playing: released, and COM uninitialised once
     EXPECT_TRUE(ComCountIsZero());
   }).join();
@@ -111,11 +114,12 @@ TEST(VideoCom, APlayWhoseCoInitializeFailedDoesNotUninitialise) {
   std::thread([] {
     // In the multithreaded apartment CoInitialize fails (RPC_E_CHANGED_MODE).
     ASSERT_EQ(S_OK, CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+    zelk::test::ScopedTempDir dir;
     zelk::test::NotifyWindow window;
     std::unique_ptr<iVideo> video(CreateVideo());
-    video->Play(WideMediaFile("media_clip.avi").c_str(), window.hwnd());
+    video->Play(WideLocalMedia("media_clip.avi").c_str(), window.hwnd());
     video->Stop();
-    video->Play(WideMediaFile("media_clip.avi").c_str(), window.hwnd());
+    video->Play(WideLocalMedia("media_clip.avi").c_str(), window.hwnd());
     video.reset();
     // Still initialised once, by this thread alone.
     EXPECT_EQ(S_FALSE, CoInitializeEx(nullptr, COINIT_MULTITHREADED));
