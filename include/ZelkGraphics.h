@@ -53,6 +53,17 @@ enum {
   RLE_SKIP = 0x41,     // count transparent pixels
 };
 
+// Draw kinds of iDisplay::AddDirtyDraw: how the grid replays a recorded draw.
+// Any other value is recorded and compared like these and draws nothing.
+enum {
+  DRAW_COPYKEY = 1,        // copy, source value 0 transparent
+  DRAW_COPY = 2,           // copy
+  DRAW_ALPHA = 16,         // constant alpha (param 0..32), source value 0 transparent
+  DRAW_ALPHACHANNEL = 32,  // through the alpha plane, param the fade
+  DRAW_ADD = 48,           // additive, param the fade
+  DRAW_SUB = 64,           // subtractive
+};
+
 // Channels of iDisplay::AdjustGamma.
 enum {
   GAMMA_ALL = 16,
