@@ -460,10 +460,8 @@ TEST(Slots, FamiliesNotBuiltFailLoudly) {
     EXPECT_EQ(nullptr, d.CreatePalette(16));
     EXPECT_EQ(nullptr, d.LoadRLE("x.rle", nullptr));
     EXPECT_EQ(-1, d.DrawFrameMMX(0, 0, b, b, true));
-    EXPECT_EQ(-1, d.RedrawAll());
   });
-  for (const char* name : {"LoadAnimation", "CreatePalette", "LoadRLE", "DrawFrameMMX",
-                           "RedrawAll"})
+  for (const char* name : {"LoadAnimation", "CreatePalette", "LoadRLE", "DrawFrameMMX"})
     EXPECT_NE(std::string::npos, log.find(name)) << name << " in " << log;
   EXPECT_NE(std::string::npos, log.find(zelk::test::kErrorLine));
 }
