@@ -329,7 +329,9 @@ TEST(DirtyGrid, EachDrawKindReplaysWithItsWorker) {
     CBitmapX* target = MakeFilled16(d, 64, 32, 0x39E7);
     d.SetRenderTarget(target);
     CBitmapX* src = MakeBitmap16(d, 6, 6, pixels, 0, true);
-    for (int i = 0; i < 36; ++i) src->GetAlphaBuffer()[(i / 6) * src->GetPitch() + i % 6] = static_cast<BYTE>(i * 5 % 33);  // weights 0..32
+    // Plane weights 0..32, where the plain and MMX forms agree.
+    for (int i = 0; i < 36; ++i)
+      src->GetAlphaBuffer()[(i / 6) * src->GetPitch() + i % 6] = static_cast<BYTE>(i * 5 % 33);
     // Over the corner of four cells.
     d.AddDirtyDraw(13, 5, src, type, 12);
     d.RedrawDirty();
