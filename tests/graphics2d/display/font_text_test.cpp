@@ -34,9 +34,9 @@ std::vector<uint8_t> SmallFontFile(bool shortData = false) {
     const uint8_t d[] = {1, 0, 0, 1, 2, 2, 1, 0};
     memcpy(&glyphs[dbcs], d, sizeof d);
   }
-  std::vector<uint8_t> file = {1, 1, 4, 2};
-  file.insert(file.end(), glyphs.begin(), glyphs.end());
-  return file;
+  // Version 1, kind 1, W 4, H 2, then the glyphs.
+  glyphs.insert(glyphs.begin(), {1, 1, 4, 2});
+  return glyphs;
 }
 
 struct Font {
