@@ -13,6 +13,10 @@ using zelk::BlitRect;
 
 namespace {
 
+BlitRect FromRect(const RECT& r) {
+  return BlitRect{(int32_t)r.left, (int32_t)r.top, (int32_t)r.right, (int32_t)r.bottom};
+}
+
 RECT ToRect(const BlitRect& r) {
   RECT out;
   out.left = r.left;
@@ -83,21 +87,27 @@ int CDisplay::IntersectCell(int px, int py, int srcLeft, int srcTop, int srcRigh
 
 int CDisplay::AddDirtyDraw(int x, int y, iBitmapX* src, int type, int param) {
   if (!src || !m_renderTarget) return 0;
-  RECT clip;
-  int cx = 0, cy = 0;
-  if (ClipBitmap(x, y, src, m_renderTarget, &clip, &cx, &cy) != 0) return 0;
+  // The clip and the cut of ClipBitmap and IntersectCell, called directly:
+  // recording runs for every draw of every frame.
+  zelk::BlitPlacement placed;
+  if (!zelk::ClipWholeBlit(x, y, src->GetWidth(), src->GetHeight(), m_renderTarget->GetWidth(),
+                           m_renderTarget->GetHeight(), &placed)) {
+    return 0;
+  }
+  const int64_t bottom = static_cast<int64_t>(placed.y) + (placed.clip.bottom - placed.clip.top);
   for (int i = 0; i < 16; ++i) {
     DirtyCell* cell = m_cells[i];
     if (!cell) continue;
-    DrawCommand command{};
-    if (!IntersectCell(cx, cy, clip.left, clip.top, clip.right, clip.bottom, cell->rect.left,
-                       cell->rect.top, cell->rect.right, cell->rect.bottom, &command.clip,
-                       &command.x, &command.y)) {
+    // A row of cells shares its top and bottom: one test passes over it.
+    if (i % 4 == 0 && (placed.y > cell->rect.bottom || cell->rect.top > bottom)) {
+      i += 3;
       continue;
     }
-    command.type = type;
-    command.bitmap = src;
-    command.param = param;
+    BlitRect piece;
+    int32_t dx, dy;
+    if (!zelk::IntersectCell(placed.x, placed.y, placed.clip, FromRect(cell->rect), &piece, &dx, &dy))
+      continue;
+    DrawCommand command{type, src, dx, dy, param, ToRect(piece)};
     if (cell->currentCount < DirtyCell::kCommands) {
       DrawCommand& slot = cell->commands[cell->currentCount];
       if (!zelk::SameCommand(slot, command)) {
