@@ -76,15 +76,6 @@ void RotateBench(benchmark::State& state, int32_t sw, int32_t sh, int32_t degree
   zelk::bench::SetPixelRate(state, (double)g.width * g.height);
 }
 
-void MemcpyBench(benchmark::State& state) {
-  std::vector<uint16_t> a((size_t)kScreenW * kScreenH, 1), b(a.size());
-  for (auto _ : state) {
-    memcpy(b.data(), a.data(), a.size() * 2);
-    benchmark::ClobberMemory();
-  }
-  zelk::bench::SetPixelRate(state, (double)a.size());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,7 +84,7 @@ int main(int argc, char** argv) {
     names.push_back(name);
     benchmark::RegisterBenchmark(name, args...);
   };
-  add("memcpy/640x480", MemcpyBench);
+  add(zelk::bench::kMemcpyScreen, zelk::bench::MemcpyScreenBench);
   add("fill rect/640x480", FillBench, kScreenW, kScreenH);
   add("fill rect/64x64 odd x", FillBench, 64, 64);
   add("stretch/320x240 to 640x480", StretchBench, 320, 240, 640, 480);
@@ -105,13 +96,6 @@ int main(int argc, char** argv) {
   zelk::bench::RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  const double mem = reporter.rate["memcpy/640x480"];
-  printf("\nMegapixels per second, 565, best of the repetitions; memcpy of a 640x480 screen: %.0f\n",
-         mem);
-  printf("%-30s %10s %10s\n", "operation", "MPix/s", "/memcpy");
-  for (const std::string& name : names) {
-    const double r = reporter.rate[name];
-    printf("%-30s %10.1f %10.3f\n", name.c_str(), r, mem > 0 ? r / mem : 0.0);
-  }
+  zelk::bench::PrintRates(reporter, names);
   return 0;
 }

@@ -162,15 +162,6 @@ void FullFrameBench(benchmark::State& state) {
   zelk::bench::SetPixelRate(state, (double)kScreenW * kScreenH);
 }
 
-void MemcpyBench(benchmark::State& state) {
-  std::vector<uint16_t> a((size_t)kScreenW * kScreenH, 1), b(a.size());
-  for (auto _ : state) {
-    memcpy(b.data(), a.data(), a.size() * 2);
-    benchmark::ClobberMemory();
-  }
-  zelk::bench::SetPixelRate(state, (double)a.size());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,7 +170,7 @@ int main(int argc, char** argv) {
     names.push_back(name);
     benchmark::RegisterBenchmark(name, args...);
   };
-  add("memcpy/640x480", MemcpyBench);
+  add(zelk::bench::kMemcpyScreen, zelk::bench::MemcpyScreenBench);
   add("font text/40 GBK chars", FontTextBench);
   add("grid/RedrawDirty, 1 moves", GridDirtyBench);
   add("grid/RedrawAll", GridAllBench);
@@ -189,16 +180,11 @@ int main(int argc, char** argv) {
   zelk::bench::RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  const double mem = reporter.rate["memcpy/640x480"];
-  printf("\nMegapixels per second, 565, best of the repetitions; memcpy of a 640x480 screen: %.0f\n"
-         "(font text: glyph pixels; the grid and the full frame: 640x480 frames)\n",
-         mem);
-  printf("%-30s %10s %10s %12s\n", "operation", "MPix/s", "/memcpy", "us/frame");
-  for (const std::string& name : names) {
-    const double r = reporter.rate[name];
-    const double us = r > 0 && name.rfind("font", 0) != 0 ? kScreenW * kScreenH / r : 0.0;
-    printf("%-30s %10.1f %10.3f %12.1f\n", name.c_str(), r, mem > 0 ? r / mem : 0.0, us);
-  }
+  zelk::bench::PrintRates(reporter, names);
+  printf("(font text: glyph pixels; the grid and the full frame: 640x480 frames)\n");
+  for (const std::string& name : names)
+    if (name.rfind("grid", 0) == 0 || name.rfind("full", 0) == 0)
+      printf("%-30s %10.1f us a frame\n", name.c_str(), kScreenW * kScreenH / reporter.rate[name]);
   const double full = reporter.rate["full frame/201 blits + copy"];
   const double dirty = reporter.rate["grid/RedrawDirty, 1 moves"];
   if (full > 0 && dirty > 0)

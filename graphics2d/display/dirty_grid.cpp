@@ -7,24 +7,14 @@
 #include <algorithm>
 
 #include "graphics2d/blit/pixel/blit_clip.h"
+#include "graphics2d/blit/pixel_bitmap.h"
 #include "graphics2d/display/display.h"
 
 using zelk::BlitRect;
+using zelk::FromRect;
+using zelk::ToRect;
 
 namespace {
-
-BlitRect FromRect(const RECT& r) {
-  return BlitRect{(int32_t)r.left, (int32_t)r.top, (int32_t)r.right, (int32_t)r.bottom};
-}
-
-RECT ToRect(const BlitRect& r) {
-  RECT out;
-  out.left = r.left;
-  out.top = r.top;
-  out.right = r.right;
-  out.bottom = r.bottom;
-  return out;
-}
 
 // A kind no worker draws: what a command of a removed bitmap becomes.
 constexpr int32_t kDrawNothing = 0;

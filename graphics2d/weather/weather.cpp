@@ -165,17 +165,3 @@ bool CWeather::UpdateParticles(long offsetX, long offsetY) {
   }
   return true;
 }
-
-// ---- CRain and CSnow ------------------------------------------------------------------
-
-CRain::CRain() : CWeather(zelk::WeatherKind::Rain) { SetBudget(zelk::kDefaultDensity); }
-CRain::~CRain() { ReleaseImages(); }
-void CRain::SetDensity(long n) { SetBudget(n); }
-bool CRain::Init(iDisplay* display, iBitmapX* target) { return InitImages(display, target); }
-bool CRain::Update(long offsetX, long offsetY) { return UpdateParticles(offsetX, offsetY); }
-
-CSnow::CSnow() : CWeather(zelk::WeatherKind::Snow) { SetBudget(zelk::kDefaultDensity); }
-CSnow::~CSnow() { ReleaseImages(); }
-void CSnow::SetDensity(long n) { SetBudget(n); }
-bool CSnow::Init(iDisplay* display, iBitmapX* target) { return InitImages(display, target); }
-bool CSnow::Update(long offsetX, long offsetY) { return UpdateParticles(offsetX, offsetY); }

@@ -75,22 +75,19 @@ class CWeather : public iWeather {
   zelk::WeatherRandom m_random;
 };
 
-class CRain : public CWeather {
+// What CRain and CSnow share, each with its own rules: the budget from a
+// density, the images, the update; the images go back to the display.
+template <zelk::WeatherKind Kind>
+class CWeatherEffect : public CWeather {
  public:
-  CRain();
-  ~CRain() override;
-  void SetDensity(long n) override;
-  bool Init(iDisplay* display, iBitmapX* target) override;
-  bool Update(long offsetX, long offsetY) override;
+  CWeatherEffect() : CWeather(Kind) { SetBudget(zelk::kDefaultDensity); }
+  ~CWeatherEffect() override { ReleaseImages(); }
+  void SetDensity(long n) override { SetBudget(n); }
+  bool Init(iDisplay* display, iBitmapX* target) override { return InitImages(display, target); }
+  bool Update(long offsetX, long offsetY) override { return UpdateParticles(offsetX, offsetY); }
 };
 
-class CSnow : public CWeather {
- public:
-  CSnow();
-  ~CSnow() override;
-  void SetDensity(long n) override;
-  bool Init(iDisplay* display, iBitmapX* target) override;
-  bool Update(long offsetX, long offsetY) override;
-};
+class CRain : public CWeatherEffect<zelk::WeatherKind::Rain> {};
+class CSnow : public CWeatherEffect<zelk::WeatherKind::Snow> {};
 
 #endif

@@ -214,6 +214,14 @@ struct Scene {
     d.AddDirtyDraw(50, 26, b, DRAW_ALPHA, alpha);
   }
   void Scribble() { FillAll(0x7777); }
+  // A first frame recorded and redrawn; then the target scribbled over, so
+  // that what the next redraw replays shows.
+  void Settle() {
+    Record();
+    d.RedrawDirty();
+    d.copies.clear();
+    Scribble();
+  }
   void FillAll(uint16_t v) {
     auto* p = static_cast<uint16_t*>(target->GetBuffer());
     for (int i = 0; i < 64 * 32; ++i) p[i] = v;
@@ -242,10 +250,7 @@ TEST(DirtyGrid, TheFirstFrameReplaysAndCopiesEveryTouchedCellInRowMajorOrder) {
 
 TEST(DirtyGrid, TheSameDrawsReplayNothing) {
   Scene s;
-  s.Record();
-  s.d.RedrawDirty();
-  s.d.copies.clear();
-  s.Scribble();
+  s.Settle();
   s.Record();
   s.d.RedrawDirty();
   EXPECT_TRUE(s.d.copies.empty());
@@ -259,10 +264,7 @@ TEST(DirtyGrid, TheSameDrawsReplayNothing) {
 
 TEST(DirtyGrid, AChangedParameterMakesExactlyItsCellsDirty) {
   Scene s;
-  s.Record(16);
-  s.d.RedrawDirty();
-  s.d.copies.clear();
-  s.Scribble();
+  s.Settle();
   s.Record(8);
   s.d.RedrawDirty();
   EXPECT_EQ((std::vector<Rect>{kB}), s.d.copies);
@@ -287,10 +289,7 @@ TEST(DirtyGrid, ADroppedDrawMakesItsCellsDirty) {
 
 TEST(DirtyGrid, RedrawAllReplaysAndCopiesEveryCell) {
   Scene s;
-  s.Record();
-  s.d.RedrawDirty();
-  s.d.copies.clear();
-  s.Scribble();
+  s.Settle();
   s.Record();
   EXPECT_EQ(0, s.d.RedrawAll());
   ASSERT_EQ(16u, s.d.copies.size());
@@ -389,10 +388,7 @@ TEST(DirtyGrid, AFullCellCountsOnButStoresNoMoreAndStaysDirty) {
 
 TEST(DirtyGrid, ARemovedBitmapsCommandsDrawNothingAndTheirCellsAreReplayed) {
   Scene s;
-  s.Record();
-  s.d.RedrawDirty();
-  s.d.copies.clear();
-  s.Scribble();
+  s.Settle();
   s.Record();
   s.d.RemoveBitmap(s.a);
   s.d.RedrawDirty();

@@ -57,6 +57,16 @@ struct Rig {
   }
 };
 
+// Every field of a particle: x, y, image, kind, speed, sway, sway
+// amplitude, sway direction, life.
+void ExpectParticle(const tagWeatherParticle& want, const tagWeatherParticle& got) {
+  const int32_t w[] = {want.x, want.y, want.image, want.kind, want.speed, want.sway,
+                       want.swayAmplitude, want.swayDirection, want.life};
+  const int32_t g[] = {got.x, got.y, got.image, got.kind, got.speed, got.sway,
+                       got.swayAmplitude, got.swayDirection, got.life};
+  EXPECT_EQ(std::vector<int32_t>(w, w + 9), std::vector<int32_t>(g, g + 9));
+}
+
 // ---- the budget ----------------------------------------------------------------------
 
 TEST(Weather, DefaultsAndTheBudget) {
@@ -126,28 +136,9 @@ TEST(Weather, RainSpawnsThreePassesOfTheThreeKindsAskingRandomInOrder) {
   std::vector<tagWeatherParticle> live = r.Live();
   ASSERT_EQ(9u, live.size());
   // Moved once: y + speed, life - 1.
-  const tagWeatherParticle& k0 = live[0];
-  EXPECT_EQ(0, k0.kind);
-  EXPECT_EQ(1, k0.image);
-  EXPECT_EQ(12, k0.speed);
-  EXPECT_EQ(300, k0.x);
-  EXPECT_EQ(52, k0.y);
-  EXPECT_EQ(12, k0.life);
-  EXPECT_EQ(0, k0.sway);
-  const tagWeatherParticle& k1 = live[1];
-  EXPECT_EQ(1, k1.kind);
-  EXPECT_EQ(4, k1.image);
-  EXPECT_EQ(23, k1.speed);
-  EXPECT_EQ(10, k1.x);
-  EXPECT_EQ(23, k1.y);
-  EXPECT_EQ(26, k1.life);
-  const tagWeatherParticle& k2 = live[2];
-  EXPECT_EQ(2, k2.kind);
-  EXPECT_EQ(4, k2.image);
-  EXPECT_EQ(29, k2.speed);
-  EXPECT_EQ(799, k2.x);
-  EXPECT_EQ(79, k2.y);
-  EXPECT_EQ(20, k2.life);
+  ExpectParticle({300, 52, 1, 0, 12, 0, 0, 0, 12}, live[0]);
+  ExpectParticle({10, 23, 4, 1, 23, 0, 0, 0, 26}, live[1]);
+  ExpectParticle({799, 79, 4, 2, 29, 0, 0, 0, 20}, live[2]);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(3, r.effect->KindCount(k));
 }
 
@@ -169,31 +160,11 @@ TEST(Weather, SnowSpawnsItsKindsAskingRandomInOrder) {
   std::vector<tagWeatherParticle> live = r.Live();
   ASSERT_EQ(7u, live.size());
   EXPECT_EQ(1, r.effect->KindCount(0));
-  // Moved once: life - 1, y + speed, then the sway one step.
-  const tagWeatherParticle& k0 = live[0];
-  EXPECT_EQ(2, k0.image);
-  EXPECT_EQ(0, k0.swayDirection);  // Random gave 2, which becomes 0
-  EXPECT_EQ(4, k0.swayAmplitude);
-  EXPECT_EQ(2, k0.speed);
-  EXPECT_EQ(100, k0.x);
-  EXPECT_EQ(22, k0.y);
-  EXPECT_EQ(8, k0.life);
-  EXPECT_EQ(-1, k0.sway);
-  const tagWeatherParticle& k1 = live[1];
-  EXPECT_EQ(4, k1.image);
-  EXPECT_EQ(1, k1.swayDirection);
-  EXPECT_EQ(7, k1.swayAmplitude);
-  EXPECT_EQ(2, k1.speed);
-  EXPECT_EQ(101, k1.y);
-  EXPECT_EQ(169, k1.life);
-  EXPECT_EQ(1, k1.sway);
-  const tagWeatherParticle& k2 = live[2];
-  EXPECT_EQ(9, k2.image);
-  EXPECT_EQ(12, k2.swayAmplitude);
-  EXPECT_EQ(6, k2.speed);
-  EXPECT_EQ(800, k2.x);
-  EXPECT_EQ(6, k2.y);
-  EXPECT_EQ(49, k2.life);
+  // Moved once: life - 1, y + speed, then the sway one step. The first
+  // flake's sway direction came as 2, which becomes 0.
+  ExpectParticle({100, 22, 2, 0, 2, -1, 4, 0, 8}, live[0]);
+  ExpectParticle({0, 101, 4, 1, 2, 1, 7, 1, 169}, live[1]);
+  ExpectParticle({800, 6, 9, 2, 6, -1, 12, 0, 49}, live[2]);
 }
 
 TEST(Weather, RandomRangesAreNeverNegative) {
