@@ -12,6 +12,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelk::bench {
@@ -58,6 +59,21 @@ class RateReporter : public benchmark::ConsoleReporter {
       if (it->second.value > best) best = it->second.value;
     }
     if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
+  }
+};
+
+// A program's benchmarks in the order of its table.
+struct Suite {
+  std::vector<std::string> names;
+  template <class... Args>
+  void Add(const std::string& name, Args&&... args) {
+    names.push_back(name);
+    benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...);
+  }
+  // Runs them all; reporter keeps the best rates.
+  void Run(int argc, char** argv, RateReporter* reporter) {
+    Initialize(argc, argv);
+    benchmark::RunSpecifiedBenchmarks(reporter);
   }
 };
 

@@ -79,23 +79,18 @@ void RotateBench(benchmark::State& state, int32_t sw, int32_t sh, int32_t degree
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> names;
-  auto add = [&](const char* name, auto&&... args) {
-    names.push_back(name);
-    benchmark::RegisterBenchmark(name, args...);
-  };
-  add(zelk::bench::kMemcpyScreen, zelk::bench::MemcpyScreenBench);
-  add("fill rect/640x480", FillBench, kScreenW, kScreenH);
-  add("fill rect/64x64 odd x", FillBench, 64, 64);
-  add("stretch/320x240 to 640x480", StretchBench, 320, 240, 640, 480);
-  add("stretch/64x64 to 128x128", StretchBench, 64, 64, 128, 128);
-  add("rotate/256x256 by 30", RotateBench, 256, 256, 30);
-  add("rotate/64x64 by 45", RotateBench, 64, 64, 45);
+  zelk::bench::Suite suite;
+  suite.Add(zelk::bench::kMemcpyScreen, zelk::bench::MemcpyScreenBench);
+  suite.Add("fill rect/640x480", FillBench, kScreenW, kScreenH);
+  suite.Add("fill rect/64x64 odd x", FillBench, 64, 64);
+  suite.Add("stretch/320x240 to 640x480", StretchBench, 320, 240, 640, 480);
+  suite.Add("stretch/64x64 to 128x128", StretchBench, 64, 64, 128, 128);
+  suite.Add("rotate/256x256 by 30", RotateBench, 256, 256, 30);
+  suite.Add("rotate/64x64 by 45", RotateBench, 64, 64, 45);
 
-  zelk::bench::Initialize(argc, argv);
   zelk::bench::RateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  suite.Run(argc, argv, &reporter);
 
-  zelk::bench::PrintRates(reporter, names);
+  zelk::bench::PrintRates(reporter, suite.names);
   return 0;
 }

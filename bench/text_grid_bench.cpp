@@ -165,24 +165,19 @@ void FullFrameBench(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> names;
-  auto add = [&](const char* name, auto&&... args) {
-    names.push_back(name);
-    benchmark::RegisterBenchmark(name, args...);
-  };
-  add(zelk::bench::kMemcpyScreen, zelk::bench::MemcpyScreenBench);
-  add("font text/40 GBK chars", FontTextBench);
-  add("grid/RedrawDirty, 1 moves", GridDirtyBench);
-  add("grid/RedrawAll", GridAllBench);
-  add("full frame/201 blits + copy", FullFrameBench);
+  zelk::bench::Suite suite;
+  suite.Add(zelk::bench::kMemcpyScreen, zelk::bench::MemcpyScreenBench);
+  suite.Add("font text/40 GBK chars", FontTextBench);
+  suite.Add("grid/RedrawDirty, 1 moves", GridDirtyBench);
+  suite.Add("grid/RedrawAll", GridAllBench);
+  suite.Add("full frame/201 blits + copy", FullFrameBench);
 
-  zelk::bench::Initialize(argc, argv);
   zelk::bench::RateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  suite.Run(argc, argv, &reporter);
 
-  zelk::bench::PrintRates(reporter, names);
+  zelk::bench::PrintRates(reporter, suite.names);
   printf("(font text: glyph pixels; the grid and the full frame: 640x480 frames)\n");
-  for (const std::string& name : names)
+  for (const std::string& name : suite.names)
     if (name.rfind("grid", 0) == 0 || name.rfind("full", 0) == 0)
       printf("%-30s %10.1f us a frame\n", name.c_str(), kScreenW * kScreenH / reporter.rate[name]);
   const double full = reporter.rate["full frame/201 blits + copy"];
