@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/random_bitmap.h"
 #include "core/font_file.h"
 #include "graphics2d/bitmap/bitmap_x.h"
 #include "graphics2d/display/display.h"
@@ -20,19 +21,12 @@ namespace {
 
 constexpr int32_t kScreenW = 640, kScreenH = 480;
 
-// A BFMT_BUFFER16 bitmap of random pixels (no zeros unless keyed), owned by the display.
-CBitmapX* MakeBitmap(CDisplay& d, int32_t w, int32_t h, uint32_t seed, bool holes) {
-  auto* b = new CBitmapX;
-  d.AddBitmap(b);
-  b->SetOwner(&d);
-  b->SetWidth(w);
-  b->SetHeight(h);
-  b->SetPitchPad((4 - w % 4) % 4);
-  const size_t n = (size_t)b->GetPitch() * h;
-  auto* px = static_cast<uint16_t*>(CBitmapX::Allocate(n * 2));
-  std::mt19937 rng(seed);
-  for (size_t i = 0; i < n; ++i) px[i] = (uint16_t)(holes && rng() % 4 == 0 ? 0 : (rng() | 1));
-  b->SetBuffer(px);
+// A bitmap of random pixels; a sprite's every fourth pixel is 0, transparent.
+CBitmapX* MakeBitmap(CDisplay& d, int32_t w, int32_t h, bool holes) {
+  CBitmapX* b = zelk::bench::MakeRandomBitmap(d, w, h);
+  auto* px = static_cast<uint16_t*>(b->GetBuffer());
+  for (size_t i = 0; i < (size_t)b->GetPitch() * h; ++i)
+    if (holes && i % 4 == 1) px[i] = 0;
   return b;
 }
 
@@ -64,7 +58,7 @@ struct TextScene {
   std::string line;
   double pixels = 0;
   TextScene() {
-    d.screen = MakeBitmap(d, kScreenW, kScreenH, 1, false);
+    d.screen = MakeBitmap(d, kScreenW, kScreenH, false);
     const size_t glyphBytes = 128 * 128 + (size_t)128 * 256 * 256;
     std::vector<uint8_t> file(4 + glyphBytes);
     file[0] = 1, file[1] = 1, file[2] = 16, file[3] = 16;
@@ -100,12 +94,12 @@ struct GridScene {
   std::vector<CBitmapX*> sprites;
   std::vector<int32_t> xs, ys;
   GridScene() {
-    d.screen = MakeBitmap(d, kScreenW, kScreenH, 2, false);
+    d.screen = MakeBitmap(d, kScreenW, kScreenH, false);
     d.SetRenderTarget(d.screen);
-    background = MakeBitmap(d, kScreenW, kScreenH, 3, false);
+    background = MakeBitmap(d, kScreenW, kScreenH, false);
     std::mt19937 rng(11);
     for (int i = 0; i < 200; ++i) {
-      sprites.push_back(MakeBitmap(d, 24, 24, 100 + i, true));
+      sprites.push_back(MakeBitmap(d, 24 + i % 3, 24, true));
       xs.push_back((int32_t)(rng() % (kScreenW - 24)));
       ys.push_back((int32_t)(rng() % (kScreenH - 24)));
     }
