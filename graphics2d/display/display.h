@@ -301,7 +301,7 @@ class CDisplay : public iDisplay {
   void PlotGlyph(int64_t x, int64_t y, BYTE lead, BYTE trail, iBitmapX* target, tagFont* font,
                  DWORD color, DWORD color2, bool blend, int alpha);
   // Draws text (any length; copied to the bounded buffer) on one line.
-  void DrawTextLine(iBitmapX* target, int x, int y, tagFont* font, DWORD color, const char* text,
+  void DrawFontLine(iBitmapX* target, int x, int y, tagFont* font, DWORD color, const char* text,
                     bool blend);
   // Replays a cell's first count commands into the render target.
   void ReplayCell(int row, int column, const DirtyCell& cell, int32_t count);

@@ -55,7 +55,7 @@ int CDisplay::DrawGlyphDBCSAlpha(int x, int y, BYTE lead, BYTE trail, iBitmapX* 
   return 0;
 }
 
-void CDisplay::DrawTextLine(iBitmapX* target, int x, int y, tagFont* font, DWORD color,
+void CDisplay::DrawFontLine(iBitmapX* target, int x, int y, tagFont* font, DWORD color,
                             const char* text, bool blend) {
   if (!font || !text) return;
   char line[zelk::kTextBuffer];
@@ -68,7 +68,7 @@ void CDisplay::DrawTextLine(iBitmapX* target, int x, int y, tagFont* font, DWORD
 int CDisplay::DrawFontText(iBitmapX* target, int x, int y, tagFont* font, DWORD color,
                            const char* text) {
   // The font's mode is not consulted here: value 2 is always drawn plainly.
-  DrawTextLine(target, x, y, font, color, text, false);
+  DrawFontLine(target, x, y, font, color, text, false);
   return 0;
 }
 
@@ -79,7 +79,7 @@ int CDisplay::DrawFontTextF(iBitmapX* target, int x, int y, tagFont* font, DWORD
   va_start(args, format);
   zelk::FormatGbk(text, sizeof text, format, args);
   va_end(args);
-  DrawTextLine(target, x, y, font, color, text, font && font->mode == 2);
+  DrawFontLine(target, x, y, font, color, text, font && font->mode == 2);
   return 0;
 }
 
