@@ -11,6 +11,7 @@
 #include "input_demo.h"
 #include "layer_demo.h"
 #include "pen_demo.h"
+#include "rle_demo.h"
 #include "text_demo.h"
 #include "ZelkGraphics.h"
 
@@ -218,6 +219,7 @@ int RunScreen(bool played) {
   rain->SetDensity(150);
   rain->Init(display, g_pScreenBuffer);
   rain->Start();
+  RleDemo* rle = new RleDemo(display, sprites.ship);  // writes its files into the current folder
   const DWORD start = timeGetTime();
   int frame = 0;
   for (; (frame < kFrames || played) && !player->Quit() && PumpMessages(); ++frame) {
@@ -228,6 +230,7 @@ int RunScreen(bool played) {
                   replayed);
     DrawFrame(display, sprites, layer->Layer(), frame);
     pen->Draw(g_pScreenBuffer, 8, 8, 260, 170, frame);
+    rle->Draw(g_pScreenBuffer, frame);
     player->Draw(g_pScreenBuffer);
     rain->Update(0, 0);
     text->Draw(g_pScreenBuffer, frame);
@@ -245,6 +248,7 @@ int RunScreen(bool played) {
   delete rain;  // gives its images back to the display
   delete text;
   delete layer;
+  delete rle;
   delete player;
   delete pen;
   delete package;

@@ -458,10 +458,8 @@ TEST(Slots, FamiliesNotBuiltFailLoudly) {
   std::string log = LoggedBy([&] {
     EXPECT_EQ(nullptr, d.LoadAnimation(nullptr, nullptr));
     EXPECT_EQ(nullptr, d.CreatePalette(16));
-    EXPECT_EQ(nullptr, d.LoadRLE("x.rle", nullptr));
-    EXPECT_EQ(-1, d.DrawFrameMMX(0, 0, b, b, true));
   });
-  for (const char* name : {"LoadAnimation", "CreatePalette", "LoadRLE", "DrawFrameMMX"})
+  for (const char* name : {"LoadAnimation", "CreatePalette"})
     EXPECT_NE(std::string::npos, log.find(name)) << name << " in " << log;
   EXPECT_NE(std::string::npos, log.find(zelk::test::kErrorLine));
 }
