@@ -454,7 +454,6 @@ TEST(Slots, DirectDrawSlotsDoNothingInMemory) {
 
 TEST(Slots, FamiliesNotBuiltFailLoudly) {
   CDisplay d(8, 8, 0x565);
-  CBitmapX* b = MakeFilled16(d, 4, 4, 1);
   std::string log = LoggedBy([&] {
     EXPECT_EQ(nullptr, d.LoadAnimation(nullptr, nullptr));
     EXPECT_EQ(nullptr, d.CreatePalette(16));
