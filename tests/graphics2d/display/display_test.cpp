@@ -482,11 +482,11 @@ TEST(Slots, FamiliesNotBuiltFailLoudly) {
   std::string log = LoggedBy([&] {
     EXPECT_EQ(nullptr, d.LoadAnimation(nullptr, nullptr));
     EXPECT_EQ(nullptr, d.CreatePalette(16));
-    EXPECT_EQ(nullptr, d.LoadRLE("x.rle", nullptr));
-    EXPECT_EQ(-1, d.DrawFrameMMX(0, 0, b, b, true));
+    EXPECT_EQ(-1, d.DrawFontText(b, 0, 0, nullptr, 0, "x"));
+    EXPECT_EQ(-1, d.CountTextLines("x", 4));
     EXPECT_EQ(-1, d.RedrawAll());
   });
-  for (const char* name : {"LoadAnimation", "CreatePalette", "LoadRLE", "DrawFrameMMX",
+  for (const char* name : {"LoadAnimation", "CreatePalette", "DrawFontText", "CountTextLines",
                            "RedrawAll"})
     EXPECT_NE(std::string::npos, log.find(name)) << name << " in " << log;
   EXPECT_NE(std::string::npos, log.find(zelk::test::kErrorLine));
