@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/blit_scene.h"
+#include "bench/best_rate.h"
 #include "bench/random_bitmap.h"
 #include "graphics2d/bitmap/bitmap_x.h"
 #include "graphics2d/blit/pixel/blit_kernels.h"
@@ -24,25 +25,6 @@ using zelk::BlitForm;
 using zelk::bench::BlitKind;
 using zelk::bench::BlitScene;
 
-// Best megapixels per second of run() over 7 repetitions of about 30 ms.
-double Rate(double pixels, const std::function<void()>& run) {
-  using Clock = std::chrono::steady_clock;
-  int n = 1;
-  for (;;) {  // iterations for about 30 ms
-    const Clock::time_point t0 = Clock::now();
-    for (int i = 0; i < n; ++i) run();
-    if (std::chrono::duration<double>(Clock::now() - t0).count() > 0.03) break;
-    n *= 2;
-  }
-  double best = 0;
-  for (int r = 0; r < 7; ++r) {
-    const Clock::time_point t0 = Clock::now();
-    for (int i = 0; i < n; ++i) run();
-    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    if (s > 0 && pixels * n / s / 1e6 > best) best = pixels * n / s / 1e6;
-  }
-  return best;
-}
 
 
 }  // namespace
@@ -54,13 +36,13 @@ int main() {
          "sse2/mmx", "mem rows", "mem blk", "sse2/rows");
   for (bool sprites : {false, true}) {
     BlitScene s(sprites);
-    const double rows = Rate(s.Pixels(), [&] { s.MemcpyRows(); });
-    const double block = Rate(s.Pixels(), [&] { s.MemcpyBlocks(); });
+    const double rows = zelk::bench::BestRate(s.Pixels(), [&] { s.MemcpyRows(); });
+    const double block = zelk::bench::BestRate(s.Pixels(), [&] { s.MemcpyBlocks(); });
     for (const BlitKind& k : zelk::bench::kBlitKinds) {
       double rate[3] = {0, 0, 0};
       for (BlitForm f : {BlitForm::Plain, BlitForm::Mmx, BlitForm::Sse2}) {
         const zelk::BlitKernel kernel = zelk::FindFormKernel(k.op, f, 0x565);
-        if (kernel) rate[(int)f] = Rate(s.Pixels(), [&] { s.Frame(kernel, k.param); });
+        if (kernel) rate[(int)f] = zelk::bench::BestRate(s.Pixels(), [&] { s.Frame(kernel, k.param); });
       }
       char plain[16] = "-";
       if (rate[0] > 0) snprintf(plain, sizeof plain, "%.0f", rate[0]);
@@ -76,14 +58,14 @@ int main() {
   display.SetRenderTarget(screen);
   auto* px = static_cast<uint16_t*>(screen->GetBuffer());
   int i = 0;
-  const double memsetFull = Rate(640 * 480, [&] { memset(px, ++i & 0xFF, 640 * 480 * 2); });
-  const double fillFull = Rate(640 * 480, [&] { display.FillRect(screen, 0, 0, 640, 480, ++i); });
-  const double clearMmx = Rate(640 * 480, [&] { display.ClearMMX(++i); });
-  const double memsetSmall = Rate(64 * 64, [&] {
+  const double memsetFull = zelk::bench::BestRate(640 * 480, [&] { memset(px, ++i & 0xFF, 640 * 480 * 2); });
+  const double fillFull = zelk::bench::BestRate(640 * 480, [&] { display.FillRect(screen, 0, 0, 640, 480, ++i); });
+  const double clearMmx = zelk::bench::BestRate(640 * 480, [&] { display.ClearMMX(++i); });
+  const double memsetSmall = zelk::bench::BestRate(64 * 64, [&] {
     const int x = 1 + 2 * (++i % 280), y = i % 400;
     for (int r = 0; r < 64; ++r) memset(px + (y + r) * 640 + x, i & 0xFF, 128);
   });
-  const double fillSmall = Rate(64 * 64, [&] {
+  const double fillSmall = zelk::bench::BestRate(64 * 64, [&] {
     const int x = 1 + 2 * (++i % 280), y = i % 400;
     display.FillRect(screen, x, y, x + 64, y + 64, i);
   });
@@ -91,8 +73,8 @@ int main() {
   CBitmapX* square = zelk::bench::MakeRandomBitmap(display, 256, 256);
   const zelk::RotationGeometry g = zelk::MakeRotation(30, 256, 256);
   const double stretch =
-      Rate(639.0 * 479, [&] { display.StretchDraw(0, 0, 640, 480, small, screen, 0); });
-  const double rotate = Rate((double)g.width * g.height,
+      zelk::bench::BestRate(639.0 * 479, [&] { display.StretchDraw(0, 0, 640, 480, small, screen, 0); });
+  const double rotate = zelk::bench::BestRate((double)g.width * g.height,
                              [&] { display.RotateDraw(0, 0, 30, square, screen, true); });
   printf("\n%-34s %8s %8s\n", "operation", "MPix/s", "ratio");
   printf("%-34s %8.0f\n", "memset 640x480", memsetFull);
