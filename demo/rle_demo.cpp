@@ -73,11 +73,11 @@ iBitmapX* EncodeSaveLoad(iDisplay* display, iBitmapX* ship, bool runs, const cha
   return saved ? display->LoadRLE(name, nullptr) : nullptr;
 }
 
-// The spark's frames: squares of 10, 18, 26 and 18 pixels with a ring, each
-// centred in the 26-pixel square at the anchor by its offset (the files
+// The spark's frames: squares of 12, 24, 36 and 24 pixels with a ring, each
+// centred in the 36-pixel square at the anchor by its offset (the files
 // hold offsets as unsigned 16-bit numbers).
-constexpr int kSparkSizes[] = {10, 18, 26, 18};
-constexpr int kSparkBox = 26;
+constexpr int kSparkSizes[] = {12, 24, 36, 24};
+constexpr int kSparkBox = 36;
 
 // An animation package of the frames, each with the offset that centres it.
 bool SaveSpark(iDisplay* display, const char* name) {
@@ -156,15 +156,15 @@ void RleDemo::Draw(iBitmapX* screen, int frame) {
   }
   if (spark_ && sparkRle_) {
     // Two sparks whose frames stay centred on a cross through the middle
-    // of their 26-pixel squares.
+    // of their squares.
     const DWORD mark = display_->RGBToColor(255, 255, 255);
-    const int middle = kSparkBox / 2;
-    for (int x : {507, 567}) {
-      display_->Line(screen, x + middle - 16, 47 + middle, x + middle + 16, 47 + middle, mark);
-      display_->Line(screen, x + middle, 47 + middle - 16, x + middle, 47 + middle + 16, mark);
+    const int middle = kSparkBox / 2, top = 36;
+    for (int x : {500, 560}) {
+      display_->Line(screen, x + middle - 22, top + middle, x + middle + 22, top + middle, mark);
+      display_->Line(screen, x + middle, top + middle - 22, x + middle, top + middle + 22, mark);
     }
-    display_->DrawFrameMMX(507, 47, spark_, screen, true);
-    display_->DrawFrameRLEAlpha(567, 47, sparkRle_, screen, 24);
+    display_->DrawFrameMMX(500, top, spark_, screen, true);
+    display_->DrawFrameRLEAlpha(560, top, sparkRle_, screen, 24);
     spark_->NextFrame();
     sparkRle_->NextFrame();
   }
