@@ -90,17 +90,21 @@ inline Scene& TheScene(Paint paint) {
   return paint == Paint::Flat ? flat : paint == Paint::Bands ? bands : noise;
 }
 
-enum class Kind { RleCopy, RleAlpha, RleLiteralAlphaMmx, KeyedMmx, AlphaMmx, Memcpy };
-inline const char* kKindNames[] = {"rle copy", "rle alpha", "rle lit alpha mmx", "keyed copy mmx", "alpha blit mmx",
-                            "memcpy rows"};
+// The keyed copy and alpha blit in their MMX form, and the keyed copy as the
+// display's BltMMX runs it on a processor with SSE2 (its SSE2 form).
+enum class Kind { RleCopy, RleAlpha, RleLiteralAlphaMmx, KeyedMmx, KeyedSse2, AlphaMmx, Memcpy };
+inline const char* kKindNames[] = {"rle copy",        "rle alpha",      "rle lit alpha mmx",
+                                   "keyed copy mmx",  "keyed copy sse2", "alpha blit mmx",
+                                   "memcpy rows"};
 
-inline const Kind kKinds[] = {Kind::RleCopy, Kind::RleAlpha, Kind::RleLiteralAlphaMmx, Kind::KeyedMmx,
-                              Kind::AlphaMmx, Kind::Memcpy};
+inline const Kind kKinds[] = {Kind::RleCopy,  Kind::RleAlpha,  Kind::RleLiteralAlphaMmx, Kind::KeyedMmx,
+                              Kind::KeyedSse2, Kind::AlphaMmx, Kind::Memcpy};
 
 // One draw of the sprite by kind at place i.
 inline void DrawOnce(Scene& s, Kind kind, bool edge, int32_t i) {
-  static const zelk::BlitKernel keyed = zelk::FindBlitKernel(BlitOp::CopyKey, BlitForm::Mmx, 0x565);
-  static const zelk::BlitKernel alpha = zelk::FindBlitKernel(BlitOp::Alpha, BlitForm::Mmx, 0x565);
+  static const zelk::BlitKernel keyed = zelk::FindFormKernel(BlitOp::CopyKey, BlitForm::Mmx, 0x565);
+  static const zelk::BlitKernel keyedSse2 = zelk::FindFormKernel(BlitOp::CopyKey, BlitForm::Sse2, 0x565);
+  static const zelk::BlitKernel alpha = zelk::FindFormKernel(BlitOp::Alpha, BlitForm::Mmx, 0x565);
   int32_t x, y;
   s.Place(i, edge, &x, &y);
   switch (kind) {
@@ -115,6 +119,9 @@ inline void DrawOnce(Scene& s, Kind kind, bool edge, int32_t i) {
       break;
     case Kind::KeyedMmx:
       keyed(s.Blit(x, y), 0);
+      break;
+    case Kind::KeyedSse2:
+      if (keyedSse2) keyedSse2(s.Blit(x, y), 0);  // none without SSE2: its row then means nothing
       break;
     case Kind::AlphaMmx:
       alpha(s.Blit(x, y), 16);
