@@ -6,13 +6,14 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <random>
 #include <vector>
 
-#include "bench/blit_scene.h"
 #include "bench/best_rate.h"
+#include "bench/blit_scene.h"
 #include "bench/random_bitmap.h"
 #include "graphics2d/bitmap/bitmap_x.h"
 #include "graphics2d/blit/pixel/blit_kernels.h"
@@ -25,25 +26,34 @@ using zelk::BlitForm;
 using zelk::bench::BlitKind;
 using zelk::bench::BlitScene;
 
-
+using zelk::bench::Rate;
+using zelk::bench::Rates;
 
 }  // namespace
 
 int main() {
-  printf("Megapixels per second, 565, i686 under Wine, best of 7; SSE2 %s\n",
+  printf("Megapixels per second, 565, i686 under Wine, best of 9; SSE2 %s\n",
          zelk::BlitSse2Available() ? "present" : "absent");
   printf("%-12s %-18s %8s %8s %8s %9s %8s %8s %9s\n", "blit", "scene", "plain", "mmx", "sse2",
          "sse2/mmx", "mem rows", "mem blk", "sse2/rows");
   for (bool sprites : {false, true}) {
     BlitScene s(sprites);
-    const double rows = zelk::bench::BestRate(s.Pixels(), [&] { s.MemcpyRows(); });
-    const double block = zelk::bench::BestRate(s.Pixels(), [&] { s.MemcpyBlocks(); });
+    double rows = 0, block = 0;
     for (const BlitKind& k : zelk::bench::kBlitKinds) {
-      double rate[3] = {0, 0, 0};
+      // memcpy of the same bytes takes its turns beside each kind's forms
+      std::vector<std::function<void()>> runs = {[&] { s.MemcpyRows(); }, [&] { s.MemcpyBlocks(); }};
+      std::vector<int> form;
       for (BlitForm f : {BlitForm::Plain, BlitForm::Mmx, BlitForm::Sse2}) {
         const zelk::BlitKernel kernel = zelk::FindFormKernel(k.op, f, 0x565);
-        if (kernel) rate[(int)f] = zelk::bench::BestRate(s.Pixels(), [&] { s.Frame(kernel, k.param); });
+        if (!kernel) continue;
+        runs.push_back([&s, kernel, k] { s.Frame(kernel, k.param); });
+        form.push_back((int)f);
       }
+      const std::vector<double> r = Rates(s.Pixels(), runs);
+      rows = r[0];
+      block = r[1];
+      double rate[3] = {0, 0, 0};
+      for (size_t i = 0; i < form.size(); ++i) rate[form[i]] = r[i + 2];
       char plain[16] = "-";
       if (rate[0] > 0) snprintf(plain, sizeof plain, "%.0f", rate[0]);
       printf("%-12s %-18s %8s %8.0f %8.0f %9.2f %8.0f %8.0f %9.2f\n", k.name, s.Name(), plain,
@@ -58,23 +68,27 @@ int main() {
   display.SetRenderTarget(screen);
   auto* px = static_cast<uint16_t*>(screen->GetBuffer());
   int i = 0;
-  const double memsetFull = zelk::bench::BestRate(640 * 480, [&] { memset(px, ++i & 0xFF, 640 * 480 * 2); });
-  const double fillFull = zelk::bench::BestRate(640 * 480, [&] { display.FillRect(screen, 0, 0, 640, 480, ++i); });
-  const double clearMmx = zelk::bench::BestRate(640 * 480, [&] { display.ClearMMX(++i); });
-  const double memsetSmall = zelk::bench::BestRate(64 * 64, [&] {
-    const int x = 1 + 2 * (++i % 280), y = i % 400;
-    for (int r = 0; r < 64; ++r) memset(px + (y + r) * 640 + x, i & 0xFF, 128);
-  });
-  const double fillSmall = zelk::bench::BestRate(64 * 64, [&] {
-    const int x = 1 + 2 * (++i % 280), y = i % 400;
-    display.FillRect(screen, x, y, x + 64, y + 64, i);
-  });
+  const std::vector<double> full =
+      Rates(640 * 480, {[&] { memset(px, ++i & 0xFF, 640 * 480 * 2); },
+                        [&] { display.FillRect(screen, 0, 0, 640, 480, ++i); },
+                        [&] { display.ClearMMX(++i); }});
+  const double memsetFull = full[0], fillFull = full[1], clearMmx = full[2];
+  const std::vector<double> small64 = Rates(64 * 64, {[&] {
+                                                        const int x = 1 + 2 * (++i % 280), y = i % 400;
+                                                        for (int r = 0; r < 64; ++r)
+                                                          memset(px + (y + r) * 640 + x, i & 0xFF, 128);
+                                                      },
+                                                      [&] {
+                                                        const int x = 1 + 2 * (++i % 280), y = i % 400;
+                                                        display.FillRect(screen, x, y, x + 64, y + 64, i);
+                                                      }});
+  const double memsetSmall = small64[0], fillSmall = small64[1];
   CBitmapX* small = zelk::bench::MakeRandomBitmap(display, 320, 240);
   CBitmapX* square = zelk::bench::MakeRandomBitmap(display, 256, 256);
   const zelk::RotationGeometry g = zelk::MakeRotation(30, 256, 256);
   const double stretch =
-      zelk::bench::BestRate(639.0 * 479, [&] { display.StretchDraw(0, 0, 640, 480, small, screen, 0); });
-  const double rotate = zelk::bench::BestRate((double)g.width * g.height,
+      Rate(639.0 * 479, [&] { display.StretchDraw(0, 0, 640, 480, small, screen, 0); });
+  const double rotate = Rate((double)g.width * g.height,
                              [&] { display.RotateDraw(0, 0, 30, square, screen, true); });
   printf("\n%-34s %8s %8s\n", "operation", "MPix/s", "ratio");
   printf("%-34s %8.0f\n", "memset 640x480", memsetFull);
