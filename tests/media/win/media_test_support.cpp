@@ -93,6 +93,12 @@ ScopedCreateInstance::ScopedCreateInstance(media::CreateInstanceFn fn) : previou
 
 ScopedCreateInstance::~ScopedCreateInstance() { media::g_createInstance = previous_; }
 
+bool ComCountIsZero() {
+  HRESULT hr = CoInitialize(nullptr);
+  CoUninitialize();
+  return hr == S_OK;
+}
+
 std::string DebugLog() { return ReadFileBytes("Debug.htm"); }
 
 }  // namespace zelk::test

@@ -84,6 +84,9 @@ class ScopedCreateInstance {
   media::CreateInstanceFn previous_;
 };
 
+// COM's count on the calling thread is 0: CoInitialize answers S_OK only then.
+bool ComCountIsZero();
+
 // The lines of Debug.htm in the current folder after the log was closed.
 std::string DebugLog();
 

@@ -25,6 +25,7 @@
 namespace {
 
 using zelk::test::BoxAnswerer;
+using zelk::test::ComCountIsZero;
 using zelk::test::EntryOf;
 using zelk::test::LocalMedia;
 using zelk::test::MediaFile;
@@ -457,13 +458,6 @@ TEST_F(MusicTest, ALoadUnderAnotherModeLeavesTheOldKindAsItWas) {
   EXPECT_TRUE(music_->BackgroundGraph().Held()) << "the graph is mode 2's";
   // The first segment went: one is listed, the new background.
   EXPECT_EQ((std::vector<iMusicSegment*>{music_->BackgroundSegment()}), music_->Segments());
-}
-
-// COM's count on this thread: CoInitialize answers S_OK only when it was 0.
-bool ComCountIsZero() {
-  HRESULT hr = CoInitialize(nullptr);
-  CoUninitialize();
-  return hr == S_OK;
 }
 
 TEST(MusicCom, TheManagerUninitialisesComOnlyWhenItsInitialisationSucceeded) {

@@ -21,6 +21,7 @@
 namespace {
 
 using zelk::test::EntryOf;
+using zelk::test::ComCountIsZero;
 using zelk::test::ScopedCreateInstance;
 using zelk::test::VtableHook;
 using zelk::test::WideLocalMedia;
@@ -81,13 +82,6 @@ TEST_F(VideoTest, AFileThatCannotBePlayedLeavesThePlayerPlayingUntilStop) {
   EXPECT_TRUE(video_->IsPlaying());
   video_->Stop();
   EXPECT_FALSE(video_->IsPlaying());
-}
-
-// COM's count on this thread: CoInitialize answers S_OK only when it was 0.
-bool ComCountIsZero() {
-  HRESULT hr = CoInitialize(nullptr);
-  CoUninitialize();
-  return hr == S_OK;
 }
 
 TEST(VideoCom, PlayCountsCoInitializeOnceAndStopOrDestructionBalancesIt) {
