@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZelkCore.h"
+#include "edit_demo.h"
 #include "input_demo.h"
 #include "pen_demo.h"
 #include "ZelkGraphics.h"
@@ -68,7 +69,15 @@ void LogPackageFiles() {
 constexpr int kWidth = 640, kHeight = 480;
 constexpr int kFrames = 300;
 
+// The text box's Enter reaches the game window; the frame it came in.
+EditDemo* g_editDemo = nullptr;
+int g_frame = 0;
+
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_EDITRETURN && g_editDemo) {
+    g_editDemo->OnReturn(g_frame);
+    return 0;
+  }
   if (msg == WM_DESTROY) PostQuitMessage(0);
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
@@ -209,14 +218,22 @@ int RunScreen(bool played) {
   display->ShowFPS(true);
   PenDemo* pen = new PenDemo(display);  // primitives and transforms, top left
   InputDemo* player = new InputDemo(display, window, sprites.ship, !played);
+  // After the player: the box takes the keyboard focus in the game window.
+  EditDemo* edit = new EditDemo(display, window, package, !played);
+  g_editDemo = edit;
   const DWORD start = timeGetTime();
   int frame = 0;
   for (; (frame < kFrames || played) && !player->Quit() && PumpMessages(); ++frame) {
+    g_frame = frame;
     player->Update(frame);
+    edit->Update(frame);
     DrawFrame(display, sprites, frame);
     pen->Draw(g_pScreenBuffer, 8, 8, 260, 170, frame);
     player->Draw(g_pScreenBuffer);
+    edit->DrawText(g_pScreenBuffer);
     display->UpdateScreen();
+    // Drawn straight onto the back buffer: after the copy, before the frame is shown.
+    edit->DrawOnBack();
     display->Present();
     // About 60 frames a second, as a game paces itself.
     const DWORD next = start + static_cast<DWORD>(frame + 1) * 16;
@@ -227,12 +244,16 @@ int RunScreen(bool played) {
   printf("%d frames in %lu ms\n", frame, ms);
   const bool saved = SaveScreenshot(display, "demo-screenshot.bmp");
   printf(saved ? "wrote demo-screenshot.bmp\n" : "could not write demo-screenshot.bmp\n");
+  g_editDemo = nullptr;
+  delete edit;
   delete player;
   delete pen;
   delete package;
   g_pDisplay = nullptr;
   delete display;  // and with it every bitmap it made
-  DestroyWindow(window);
+  // The window is left to the end of the process: under Wine, destroying a
+  // DirectDraw window that has had a child window fails in the X server
+  // (BadWindow on a reparent), which ends the process.
   return saved ? 0 : 1;
 }
 
