@@ -11,6 +11,7 @@
 #include "edit_demo.h"
 #include "input_demo.h"
 #include "pen_demo.h"
+#include "rle_demo.h"
 #include "ZelkGraphics.h"
 
 namespace {
@@ -218,6 +219,7 @@ int RunScreen(bool played) {
   display->ShowFPS(true);
   PenDemo* pen = new PenDemo(display);  // primitives and transforms, top left
   InputDemo* player = new InputDemo(display, window, sprites.ship, !played);
+  RleDemo* rle = new RleDemo(display, sprites.ship);  // writes its files into the current folder
   // After the player: the box takes the keyboard focus in the game window.
   EditDemo* edit = new EditDemo(display, window, package, !played);
   g_editDemo = edit;
@@ -229,6 +231,7 @@ int RunScreen(bool played) {
     edit->Update(frame);
     DrawFrame(display, sprites, frame);
     pen->Draw(g_pScreenBuffer, 8, 8, 260, 170, frame);
+    rle->Draw(g_pScreenBuffer, frame);
     player->Draw(g_pScreenBuffer);
     edit->DrawText(g_pScreenBuffer);
     display->UpdateScreen();
@@ -244,6 +247,7 @@ int RunScreen(bool played) {
   printf("%d frames in %lu ms\n", frame, ms);
   const bool saved = SaveScreenshot(display, "demo-screenshot.bmp");
   printf(saved ? "wrote demo-screenshot.bmp\n" : "could not write demo-screenshot.bmp\n");
+  delete rle;
   g_editDemo = nullptr;
   delete edit;
   delete player;

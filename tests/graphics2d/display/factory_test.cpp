@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "tests/core/image_files.h"
 #include "tests/core/jpeg_samples.h"
 #include "tests/core/zip_maker.h"
+#include "tests/graphics2d/graphics_test_support.h"
 
 #if defined(_WIN32)
 #  include "tests/support/win/test_support.h"
@@ -34,33 +36,7 @@ using zelk::test::MakeZip;
 
 namespace {
 
-#if defined(_WIN32)
-using TempDir = zelk::test::ScopedTempDir;
-#else
-// A fresh folder made the current directory for the test.
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/zelk-factory-XXXXXX";
-    path_ = mkdtemp(pattern);
-    previous_ = getcwd(nullptr, 0);
-    if (chdir(path_.c_str()) != 0) path_.clear();
-  }
-  ~TempDir() {
-    if (chdir(previous_) != 0) {
-    }
-    free(previous_);
-    std::string cmd = "rm -rf '" + path_ + "'";
-    if (system(cmd.c_str()) != 0) {
-    }
-  }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-  char* previous_;
-};
-#endif
+using zelk::test::TempDir;
 
 char* C(const char* s) { return const_cast<char*>(s); }
 
@@ -266,6 +242,21 @@ TEST_P(Factory, FilesThatGiveNoPixelsGiveNoBitmap) {
   EXPECT_EQ(nullptr, display_.LoadTGA(C("bad.tga"), nullptr));
   EXPECT_EQ(nullptr, display_.LoadBMP(C("bad.bmp"), nullptr));
   EXPECT_EQ(before, Owned());
+}
+
+TEST_P(Factory, BmpOfNoColumnsAndTheLargestHeightLoadsAtOnce) {
+  // 0 x (2^31 - 1): no pixel to convert or copy, so no walk over its rows
+  // (which took seconds, found by fuzzing the loaders).
+  Write("thin.bmp", zelk::test::Bmp(0, 0x7FFFFFFF, 24, "", ""));
+  const auto start = std::chrono::steady_clock::now();
+  iBitmapX* thin = display_.LoadBMP(C("thin.bmp"), nullptr);
+  ASSERT_NE(nullptr, thin);
+  EXPECT_EQ(0, thin->GetWidth());
+  EXPECT_EQ(0x7FFFFFFF, thin->GetHeight());
+  iBitmapX* copy = display_.CloneBitmap(thin);
+  ASSERT_NE(nullptr, copy);
+  EXPECT_EQ(0x7FFFFFFF, copy->GetHeight());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
 TEST(JpegLayout, DecodedRowsArePaddedByWidthModFour) {
