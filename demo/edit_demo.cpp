@@ -66,7 +66,7 @@ void EditDemo::DrawText(iBitmapX* screen) {
 
 void EditDemo::DrawOnBack() {
   if (badge_)
-    display_->BltSurface(display_->GetWidth() - badge_->GetWidth() - 8, 8, badge_, display_->GetBackBitmap(),
+    display_->BltSurface(display_->GetWidth() - badge_->GetWidth() - 8, 96, badge_, display_->GetBackBitmap(),
                          false);
   ShowCustomEdit();
 }
