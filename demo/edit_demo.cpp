@@ -9,6 +9,7 @@ char* F(const char* s) { return const_cast<char*>(s); }
 // key every second frame, then Enter.
 const char kLine[] = "hello zelk";
 constexpr int kTypeFrom = 220;
+constexpr int kBoxX = 392, kBoxY = 352;
 
 void Press(WORD vk) {
   INPUT in[2] = {};
@@ -25,8 +26,9 @@ EditDemo::EditDemo(iDisplay* display, HWND window, iFilePackage* package, bool s
     : display_(display), scripted_(scripted) {
   font_ = CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                       NONANTIALIASED_QUALITY, DEFAULT_PITCH, "WenQuanYi Zen Hei");
-  box_ = CreateCustomEdit(window, display, 20, display->GetHeight() - 36, display->GetWidth() - 40, 24, false,
-                          false, false, false);
+  // Right of the text panel, above the ship's ring.
+  box_ = CreateCustomEdit(window, display, kBoxX, kBoxY, display->GetWidth() - kBoxX - 16, 24, false, false, false,
+                          false);
   if (box_ && font_) box_->SetFont(font_);
   badge_ = display->LoadSurfaceBMP(F("badge.bmp"), 0, package);
 }
@@ -60,7 +62,7 @@ void EditDemo::OnReturn(int frame) {
 void EditDemo::DrawText(iBitmapX* screen) {
   if (received_.empty()) return;
   const std::string line = "received: " + received_;
-  display_->DrawGdiTextRGB(screen, 20, display_->GetHeight() - 62, font_, const_cast<char*>(line.c_str()),
+  display_->DrawGdiTextRGB(screen, kBoxX, kBoxY - 24, font_, const_cast<char*>(line.c_str()),
                            RGB(255, 240, 120));
 }
 

@@ -1,4 +1,4 @@
-// The demo's text-entry box at the bottom of the window and a surface bitmap
+// The demo's text-entry box at the bottom right of the window and a surface bitmap
 // on the back buffer. Unless the game is played by hand, a short script
 // types a line into the box with injected keys and sends it with Enter; the
 // game logs the line it received and draws it with GDI text into the screen
