@@ -148,7 +148,8 @@ void CAnimation::SaveAnimation(const char* name) {
   }
   std::vector<files::FrameShape> shapes;
   for (tagAnimationFrame* frame : frames) {
-    if (!frame || !frame->bitmap || !IsBuffer16(frame->bitmap)) {
+    if (!frame || !frame->bitmap || !IsBuffer16(frame->bitmap) ||
+        !files::FrameFits(ShapeOf(frame->bitmap))) {
       Failed(Text(kUnknownFormat));
       return;
     }

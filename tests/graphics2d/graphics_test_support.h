@@ -19,10 +19,45 @@
 #if defined(_WIN32)
 #  include "tests/support/win/test_support.h"
 #else
+#  include <stdlib.h>
+#  include <unistd.h>
+
 #  include "core/host/messages.h"
 #endif
 
 namespace zelk::test {
+
+#if defined(_WIN32)
+using TempDir = ScopedTempDir;
+#else
+// A fresh folder made the current directory for the test; removed with what
+// it holds when it goes.
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/zelk-test-XXXXXX";
+    path_ = mkdtemp(pattern);
+    previous_ = getcwd(nullptr, 0);
+    if (chdir(path_.c_str()) != 0) path_.clear();
+  }
+  ~TempDir() {
+    if (chdir(previous_) != 0) {
+    }
+    free(previous_);
+    std::string cmd = "rm -rf '" + path_ + "'";
+    if (system(cmd.c_str()) != 0) {
+    }
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+  char* previous_;
+};
+#endif
 
 inline int32_t PadFor(int32_t width) { return (4 - width % 4) % 4; }
 

@@ -48,8 +48,7 @@ void PutRecord(uint16_t* record, const FrameShape& f, uint16_t kind, uint64_t pi
 }  // namespace
 
 bool FrameFits(const FrameShape& f) {
-  return f.width >= 0 && f.width <= 0xFFFF && f.height >= 0 && f.height <= 0xFFFF && f.pad >= 0 &&
-         f.pad <= 0xFFFF;
+  return f.width >= 0 && f.width <= 0xFFFF && f.height >= 0 && f.height <= 0xFFFF && f.pad == PitchPadOf(f.width);
 }
 
 bool BuildAnimationPackage(const std::vector<FrameShape>& frames, PackageImage* out) {

@@ -47,8 +47,11 @@ struct PackageImage {
   std::vector<size_t> pixelsAt;
 };
 
-// True when the frame's width, height and pad fit the 16-bit header words
-// (a reader could not read back a frame that does not).
+// The pad every bitmap of the engine is made and saved with.
+inline int32_t PitchPadOf(int32_t width) { return (4 - width % 4) % 4; }
+
+// True when the frame's width and height fit the 16-bit header words and its
+// pad is the one its width gives (the reader refuses any other).
 bool FrameFits(const FrameShape& f);
 
 // The animation writer's layout: record 0 right after the table, each

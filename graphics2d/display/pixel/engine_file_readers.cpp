@@ -13,8 +13,6 @@ bool Word(const uint8_t* data, size_t size, uint64_t w, uint16_t* out) {
   return true;
 }
 
-int32_t PadOf(int32_t width) { return (4 - width % 4) % 4; }
-
 // The record at word `at`: its header, and its pixels at word pixelsAt, must
 // lie inside the file.
 bool ReadRecord(const uint8_t* data, size_t size, uint64_t at, PackageFrame* f, uint64_t* pixelsAt,
@@ -38,7 +36,7 @@ bool ReadRecord(const uint8_t* data, size_t size, uint64_t at, PackageFrame* f, 
 }
 
 bool PixelsFit(size_t size, const PackageFrame& f, uint64_t pixelsAt) {
-  if (f.pad != PadOf(f.width)) return false;
+  if (f.pad != PitchPadOf(f.width)) return false;
   const uint64_t count = static_cast<uint64_t>(f.width + f.pad) * static_cast<uint64_t>(f.height);
   const uint64_t words = size / 2;
   return pixelsAt <= words && words - pixelsAt >= count;
