@@ -9,6 +9,7 @@
 
 #include "ZelkCore.h"
 #include "input_demo.h"
+#include "files_demo.h"
 #include "pen_demo.h"
 #include "ZelkGraphics.h"
 
@@ -209,12 +210,14 @@ int RunScreen(bool played) {
   display->ShowFPS(true);
   PenDemo* pen = new PenDemo(display);  // primitives and transforms, top left
   InputDemo* player = new InputDemo(display, window, sprites.ship, !played);
+  FilesDemo* files = new FilesDemo(display, package, sprites.ship);  // top middle and right
   const DWORD start = timeGetTime();
   int frame = 0;
   for (; (frame < kFrames || played) && !player->Quit() && PumpMessages(); ++frame) {
     player->Update(frame);
     DrawFrame(display, sprites, frame);
     pen->Draw(g_pScreenBuffer, 8, 8, 260, 170, frame);
+    files->Draw(g_pScreenBuffer, frame);
     player->Draw(g_pScreenBuffer);
     display->UpdateScreen();
     display->Present();
@@ -225,8 +228,10 @@ int RunScreen(bool played) {
   const DWORD ms = timeGetTime() - start;
   InfoMessage(F("demo: %d frames in %lu ms"), frame, ms);
   printf("%d frames in %lu ms\n", frame, ms);
+  files->SaveFrame(g_pScreenBuffer, "demo-frame");
   const bool saved = SaveScreenshot(display, "demo-screenshot.bmp");
   printf(saved ? "wrote demo-screenshot.bmp\n" : "could not write demo-screenshot.bmp\n");
+  delete files;
   delete player;
   delete pen;
   delete package;
