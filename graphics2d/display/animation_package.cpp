@@ -2,7 +2,6 @@
 // plain bitmap, several as an animation whose frames keep their offsets.
 #include <new>
 
-#include "core/file_source.h"
 #include "graphics2d/bitmap/animation.h"
 #include "graphics2d/bitmap/pixel/engine_files.h"
 #include "graphics2d/display/engine_file_loaders.h"
@@ -70,7 +69,5 @@ iBitmapX* AnimationFromBytes(CDisplay* display, const std::vector<uint8_t>& byte
 }  // namespace zelk
 
 iBitmapX* CDisplay::LoadAnimation(char* file, iFilePackage* package) {
-  std::vector<uint8_t> bytes;
-  if (!zelk::ReadWholeFile(file, package, bytes)) return nullptr;
-  return zelk::AnimationFromBytes(this, bytes);
+  return zelk::ReadEngineFile(this, file, package, zelk::AnimationFromBytes);
 }

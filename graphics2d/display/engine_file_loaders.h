@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "core/file_source.h"
 #include "graphics2d/display/display.h"
 
 namespace zelk {
@@ -16,6 +17,16 @@ namespace zelk {
 iBitmapX* AnimationFromBytes(CDisplay* display, const std::vector<uint8_t>& bytes);
 tagPalette* PaletteFromBytes(CDisplay* display, const std::vector<uint8_t>& bytes);
 iBitmapX* Bmp256FromBytes(CDisplay* display, const std::vector<uint8_t>& bytes);
+
+// The whole file by the package-or-disk rule (a missing one reported), then
+// one of the readers above; null when either refuses.
+template <typename T>
+T* ReadEngineFile(CDisplay* display, const char* file, iFilePackage* package,
+                  T* (*parse)(CDisplay*, const std::vector<uint8_t>&)) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(file, package, bytes)) return nullptr;
+  return parse(display, bytes);
+}
 
 }  // namespace zelk
 

@@ -5,7 +5,6 @@
 
 #include <new>
 
-#include "core/file_source.h"
 #include "graphics2d/bitmap/bitmap_x.h"
 #include "graphics2d/bitmap/pixel/engine_files.h"
 #include "graphics2d/display/engine_file_loaders.h"
@@ -82,13 +81,9 @@ iBitmapX* Bmp256FromBytes(CDisplay* display, const std::vector<uint8_t>& bytes) 
 }  // namespace zelk
 
 tagPalette* CDisplay::LoadPalette(char* file, iFilePackage* package) {
-  std::vector<uint8_t> bytes;
-  if (!zelk::ReadWholeFile(file, package, bytes)) return nullptr;
-  return zelk::PaletteFromBytes(this, bytes);
+  return zelk::ReadEngineFile(this, file, package, zelk::PaletteFromBytes);
 }
 
 iBitmapX* CDisplay::LoadBMP256(char* file, iFilePackage* package) {
-  std::vector<uint8_t> bytes;
-  if (!zelk::ReadWholeFile(file, package, bytes)) return nullptr;
-  return zelk::Bmp256FromBytes(this, bytes);
+  return zelk::ReadEngineFile(this, file, package, zelk::Bmp256FromBytes);
 }

@@ -158,6 +158,16 @@ inline std::string LoggedBy(const std::function<void()>& fn) {
 #endif
 }
 
+// What FailedBoxOf returns for a Failed call with `text`: the box under
+// Wine, the error line natively.
+inline std::string AsFailed(const std::string& text) {
+#if defined(_WIN32)
+  return FatalBox(text);
+#else
+  return kErrorLine + text + "\n";
+#endif
+}
+
 // Runs fn, which must call Failed once; answers its box with Cancel (so the
 // operation goes on as Failed returning) and returns the box text.
 inline std::string FailedBoxOf(const std::function<void()>& fn) {

@@ -45,6 +45,16 @@ void PutRecord(uint16_t* record, const FrameShape& f, uint16_t kind, uint64_t pi
   record[kRecOffsetY] = static_cast<uint16_t>(f.offsetY);
 }
 
+// The five numbers both run-length files begin with.
+uint8_t* PutRleHeader(uint8_t* p, uint32_t magic, const RleHeader& h) {
+  Put32(p, magic);
+  Put32(p + 4, static_cast<uint32_t>(h.width));
+  Put32(p + 8, static_cast<uint32_t>(h.height));
+  Put32(p + 12, static_cast<uint32_t>(h.dataSize));
+  Put32(p + 16, static_cast<uint32_t>(h.format));
+  return p + 20;
+}
+
 }  // namespace
 
 bool FrameFits(const FrameShape& f) {
@@ -96,13 +106,8 @@ bool BuildOneFramePackage(const FrameShape& frame, bool alpha, PackageImage* out
 bool BuildRle16File(const RleHeader& h, const uint16_t* words, std::vector<uint8_t>* out) {
   const uint64_t count = h.dataSize > 0 ? static_cast<uint64_t>(h.dataSize) : 0;
   if (!Resize(out, kRle16HeaderBytes + 2 * count)) return false;
-  uint8_t* p = out->data();
-  Put32(p, kRle16Magic);
-  Put32(p + 4, static_cast<uint32_t>(h.width));
-  Put32(p + 8, static_cast<uint32_t>(h.height));
-  Put32(p + 12, static_cast<uint32_t>(h.dataSize));
-  Put32(p + 16, static_cast<uint32_t>(h.format));
-  for (uint64_t i = 0; i < count; ++i) Put16(p + kRle16HeaderBytes + 2 * i, words[i]);
+  uint8_t* stream = PutRleHeader(out->data(), kRle16Magic, h);
+  for (uint64_t i = 0; i < count; ++i) Put16(stream + 2 * i, words[i]);
   return true;
 }
 
@@ -112,11 +117,7 @@ bool BuildRle8File(const RleHeader& h, const uint16_t* palette565, int32_t count
   const uint64_t colours = palette565 && count > 0 ? static_cast<uint64_t>(count) : 0;
   if (!Resize(out, kRle8HeaderBytes + 2 * colours + bytes)) return false;
   uint8_t* p = out->data();
-  Put32(p, kRle8Magic);
-  Put32(p + 4, static_cast<uint32_t>(h.width));
-  Put32(p + 8, static_cast<uint32_t>(h.height));
-  Put32(p + 12, static_cast<uint32_t>(h.dataSize));
-  Put32(p + 16, static_cast<uint32_t>(h.format));
+  PutRleHeader(p, kRle8Magic, h);
   Put32(p + 20, palette565 ? 1 : 0);
   Put32(p + 24, static_cast<uint32_t>(colours));
   for (uint64_t i = 0; i < colours; ++i) Put16(p + kRle8HeaderBytes + 2 * i, palette565[i]);

@@ -11,6 +11,7 @@
 
 #include "tests/graphics2d/graphics_test_support.h"
 
+using zelk::test::AsFailed;
 using zelk::test::ExpectNoReport;
 using zelk::test::FailedBoxOf;
 using zelk::test::MakeBitmap16;
@@ -41,15 +42,6 @@ void Append32(Bytes& b, uint32_t v) {
 void Append16(Bytes& b, uint16_t v) {
   b.push_back(static_cast<uint8_t>(v));
   b.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-// Failed's report as the tests see it: the box under Wine, the error line natively.
-std::string AsFailed(const std::string& text) {
-#if defined(_WIN32)
-  return zelk::test::FatalBox(text);
-#else
-  return zelk::test::kErrorLine + text + "\n";
-#endif
 }
 
 const std::string kOpenBitmap = "Save Bitmap Open File Error!";

@@ -14,6 +14,7 @@
 #include "tests/graphics2d/graphics_test_support.h"
 
 using zelk::test::Bmp;
+using zelk::test::AsFailed;
 using zelk::test::ExpectNoReport;
 using zelk::test::FailedBoxOf;
 using zelk::test::Image16;
@@ -36,14 +37,6 @@ std::string FromWords(const Words& words) {
 void Write(const char* name, const std::string& bytes) {
   std::ofstream out(name, std::ios::binary);
   out << bytes;
-}
-
-std::string AsFailed(const std::string& text) {
-#if defined(_WIN32)
-  return zelk::test::FatalBox(text);
-#else
-  return zelk::test::kErrorLine + text + "\n";
-#endif
 }
 
 const std::string kBadFormat = "Read File Fromat Error!";
