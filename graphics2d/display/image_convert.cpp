@@ -6,10 +6,6 @@
 
 namespace zelk {
 
-const DecodedLayout kTgaLayout = {4, 3, 2, 1, 0, false};
-const DecodedLayout kBmpLayout = {3, 0, 1, 2, -1, false};
-const DecodedLayout kJpgLayout = {3, 2, 1, 0, -1, true};
-
 bool ComputeGeometry(int32_t width, int32_t height, BitmapGeometry* out) {
   if (width < 0 || height < 0) return false;
   const int64_t pad = (4 - width % 4) % 4;
@@ -20,20 +16,6 @@ bool ComputeGeometry(int32_t width, int32_t height, BitmapGeometry* out) {
   out->pitch = static_cast<int32_t>(pitch);
   out->elements = static_cast<size_t>(elements);
   return true;
-}
-
-namespace {
-
-size_t DecodedRowBytes(const DecodedLayout& layout, int32_t width) {
-  size_t row = static_cast<size_t>(width) * layout.bytesPerPixel;
-  if (layout.rowsPadded) row += static_cast<size_t>(width % 4);
-  return row;
-}
-
-}  // namespace
-
-size_t DecodedBytes(const DecodedLayout& layout, int32_t width, int32_t height) {
-  return DecodedRowBytes(layout, width) * static_cast<size_t>(height);
 }
 
 void ConvertDecoded(const uint8_t* src, const DecodedLayout& layout, int32_t width, int32_t height,
