@@ -77,12 +77,21 @@ void CmykToRgba(uint8_t* p, size_t count) {
   }
 }
 
+// A progressive file may hold any number of scans, each of which walks the
+// whole image again: more than any encoder writes is refused.
+constexpr int kMaxScans = 500;
+
 // Kept apart from the C++ code: nothing here has a destructor that the
 // error jump would skip.
 struct Decoding {
   jpeg_decompress_struct info;
   Trap trap;
+  jpeg_progress_mgr progress;
 };
+
+void CountScans(j_common_ptr c) {
+  if (reinterpret_cast<j_decompress_ptr>(c)->input_scan_number > kMaxScans) Jump(c);
+}
 
 IJLERR Decode(Decoding* d, JPEG_CORE_PROPERTIES* p, size_t stride) {
   d->info.err = &d->trap.mgr;
@@ -92,6 +101,8 @@ IJLERR Decode(Decoding* d, JPEG_CORE_PROPERTIES* p, size_t stride) {
     return IJL_BAD_JPEG;
   }
   jpeg_create_decompress(&d->info);
+  d->progress.progress_monitor = CountScans;
+  d->info.progress = &d->progress;
   jpeg_mem_src(&d->info, p->JPGBytes, p->JPGSizeBytes);
   jpeg_read_header(&d->info, TRUE);
   const bool cmyk = d->info.num_components == 4;

@@ -107,7 +107,6 @@ class CBitmapX : public iBitmapX {
   bool RowsFit() const;
   // True for BFMT_BUFFER16 with pixels to read.
   bool HasPixels16() const;
-  bool HoldsPicture() const;
   void Encode(bool runs);
   // The surface's own pixel value for a COLORREF (BFMT_SURFACE).
   uint32_t MatchSurfaceColor(COLORREF color);

@@ -40,11 +40,6 @@ uint16_t To565(iDisplay* owner, uint16_t pixel) {
   return files::Pack565(r, g, b);
 }
 
-bool IsBuffer16(iBitmapX* bitmap) {
-  const int format = bitmap->GetFormat();
-  return (format == BFMT_BUFFER16 || format == BFMT_BUFFER16_ALPHA) && bitmap->GetBuffer();
-}
-
 files::FrameShape ShapeOf(iBitmapX* bitmap, int32_t offsetX = 0, int32_t offsetY = 0) {
   files::FrameShape s;
   s.width = bitmap->GetWidth();
@@ -53,6 +48,23 @@ files::FrameShape ShapeOf(iBitmapX* bitmap, int32_t offsetX = 0, int32_t offsetY
   s.offsetX = offsetX;
   s.offsetY = offsetY;
   return s;
+}
+
+// A 16-bit bitmap whose stored rows (pitch x height, pads included) are the
+// package's rows and which the reader can read back: a pitch that is width
+// plus the pad its width gives, sizes that fit the header words.
+bool FitsPackage(iBitmapX* bitmap) {
+  const int format = bitmap->GetFormat();
+  if ((format != BFMT_BUFFER16 && format != BFMT_BUFFER16_ALPHA) || !bitmap->GetBuffer()) return false;
+  const files::FrameShape s = ShapeOf(bitmap);
+  return files::FrameFits(s) && bitmap->GetPitch() == s.width + s.pad;
+}
+
+// Rows of width pixels to read: a buffer whose rows are at least that wide.
+bool HasRows(iBitmapX* bitmap) {
+  return bitmap->GetWidth() >= 0 && bitmap->GetHeight() >= 0 &&
+         (bitmap->GetBuffer() ? bitmap->GetPitch() >= bitmap->GetWidth()
+                              : bitmap->GetWidth() == 0 || bitmap->GetHeight() == 0);
 }
 
 // The frame's pitch x height pixels, pads included, in 565 form.
@@ -96,9 +108,8 @@ void PutBgrRows(CBitmapX* bitmap, uint8_t* first, ptrdiff_t step) {
 namespace zelk {
 
 bool PixelsAsBgr(CBitmapX* bitmap, std::vector<uint8_t>* out) {
-  if (bitmap->GetFormat() != BFMT_BUFFER16 || !bitmap->GetBuffer()) return false;
+  if (bitmap->GetFormat() != BFMT_BUFFER16 || !bitmap->GetBuffer() || !HasRows(bitmap)) return false;
   const int32_t width = bitmap->GetWidth(), height = bitmap->GetHeight();
-  if (width < 0 || height < 0) return false;
   const uint64_t bytes = static_cast<uint64_t>(width) * 3 * static_cast<uint64_t>(height);
   if (bytes > INT32_MAX) return false;
   try {
@@ -112,9 +123,6 @@ bool PixelsAsBgr(CBitmapX* bitmap, std::vector<uint8_t>* out) {
 
 }  // namespace zelk
 
-// Pixels to read, or none needed (an empty picture, such as an animation's own).
-bool CBitmapX::HoldsPicture() const { return m_buffer || m_width == 0 || m_height == 0; }
-
 void CBitmapX::SaveAnimation(const char* name) {
   CDiskFile file;
   if (!file.Open(name, CDiskFile::kWrite)) {
@@ -127,7 +135,8 @@ void CBitmapX::SaveAnimation(const char* name) {
     return;
   }
   files::PackageImage image;
-  if (!HoldsPicture() || !files::BuildOneFramePackage(ShapeOf(this), m_alpha != nullptr, &image)) return;
+  // A picture the reader could not read back leaves the file empty too.
+  if (!FitsPackage(this) || !files::BuildOneFramePackage(ShapeOf(this), m_alpha != nullptr, &image)) return;
   Put565(m_owner, this, image.words.data() + image.pixelsAt[0]);
   WriteWords(file, image.words);
 }
@@ -148,8 +157,7 @@ void CAnimation::SaveAnimation(const char* name) {
   }
   std::vector<files::FrameShape> shapes;
   for (tagAnimationFrame* frame : frames) {
-    if (!frame || !frame->bitmap || !IsBuffer16(frame->bitmap) ||
-        !files::FrameFits(ShapeOf(frame->bitmap))) {
+    if (!frame || !frame->bitmap || !FitsPackage(frame->bitmap)) {
       Failed(Text(kUnknownFormat));
       return;
     }
@@ -211,7 +219,8 @@ void CBitmapX::SaveBMP(const char* name) {
     return;
   }
   std::vector<uint8_t> bytes;
-  if (!HoldsPicture() || !files::BuildBmp24File(m_width, m_height, &bytes)) return;
+  // An empty picture (such as an animation's own) is a BMP of no pixels.
+  if (!HasRows(this) || !files::BuildBmp24File(m_width, m_height, &bytes)) return;
   // Bottom row first: picture row y lies one stored row before row y - 1.
   if (m_height > 0)
     PutBgrRows(this, bytes.data() + files::Bmp24RowAt(m_width, m_height, 0),

@@ -230,6 +230,25 @@ TEST_P(Savers, BmpAndJpegOfAnotherFormatReportTheTypeAndMakeNoFile) {
   b->SetFormat(BFMT_BUFFER16);
 }
 
+TEST_P(Savers, RowsWiderThanTheirPitchAreNotWalked) {
+  // SetWidth without SetPitchPad leaves rows of pitch 4 under a width of 40.
+  CBitmapX* b = MakeBitmap16(d, 4, 2, {1, 2, 3, 4, 5, 6, 7, 8});
+  b->SetWidth(40);
+  ExpectNoReport([&] {
+    b->SaveAnimation("wide.pak");
+    b->SaveBMP("wide.bmp");
+  });
+  EXPECT_TRUE(ReadAll("wide.pak").empty());
+  EXPECT_FALSE(Exists("wide.bmp"));
+  auto* anim = new CAnimation;
+  d.AddBitmap(anim);
+  anim->AppendFrame(b);
+  anim->FirstFrame();
+  EXPECT_EQ(AsFailed(kUnknownFormat), FailedBoxOf([&] { anim->SaveAnimation("wide2.pak"); }));
+  EXPECT_TRUE(ReadAll("wide2.pak").empty());
+  b->SetWidth(4);
+}
+
 // ---- RLE16 and RLE8 files -------------------------------------------------------------
 
 // A bitmap of a run-length format holding the given stream.

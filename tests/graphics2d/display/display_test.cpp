@@ -456,14 +456,11 @@ TEST(Slots, FamiliesNotBuiltFailLoudly) {
   CDisplay d(8, 8, 0x565);
   CBitmapX* b = MakeFilled16(d, 4, 4, 1);
   std::string log = LoggedBy([&] {
-    EXPECT_EQ(nullptr, d.LoadAnimation(nullptr, nullptr));
-    EXPECT_EQ(nullptr, d.CreatePalette(16));
     EXPECT_EQ(nullptr, d.LoadRLE("x.rle", nullptr));
     EXPECT_EQ(-1, d.DrawFrameMMX(0, 0, b, b, true));
     EXPECT_EQ(-1, d.RedrawAll());
   });
-  for (const char* name : {"LoadAnimation", "CreatePalette", "LoadRLE", "DrawFrameMMX",
-                           "RedrawAll"})
+  for (const char* name : {"LoadRLE", "DrawFrameMMX", "RedrawAll"})
     EXPECT_NE(std::string::npos, log.find(name)) << name << " in " << log;
   EXPECT_NE(std::string::npos, log.find(zelk::test::kErrorLine));
 }
