@@ -21,6 +21,9 @@ bool ComputeGeometry(int32_t width, int32_t height, BitmapGeometry* out) {
 void ConvertDecoded(const uint8_t* src, const DecodedLayout& layout, int32_t width, int32_t height,
                     iDisplay* display, uint16_t* dst, int32_t pitch, uint8_t* alpha) {
   const size_t rowBytes = DecodedRowBytes(layout, width);
+  // Rows without a pixel (a file may claim 0 x 2^31 - 1) hold nothing to
+  // write: no walk over them.
+  if (pitch <= 0) return;
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* s = src + rowBytes * y;
     uint16_t* d = dst + static_cast<size_t>(pitch) * y;
