@@ -11,6 +11,7 @@
 #include "input_demo.h"
 #include "files_demo.h"
 #include "pen_demo.h"
+#include "rle_demo.h"
 #include "ZelkGraphics.h"
 
 namespace {
@@ -211,6 +212,7 @@ int RunScreen(bool played) {
   PenDemo* pen = new PenDemo(display);  // primitives and transforms, top left
   InputDemo* player = new InputDemo(display, window, sprites.ship, !played);
   FilesDemo* files = new FilesDemo(display, package, sprites.ship);  // top middle and right
+  RleDemo* rle = new RleDemo(display, sprites.ship);  // writes its files into the current folder
   const DWORD start = timeGetTime();
   int frame = 0;
   for (; (frame < kFrames || played) && !player->Quit() && PumpMessages(); ++frame) {
@@ -218,6 +220,7 @@ int RunScreen(bool played) {
     DrawFrame(display, sprites, frame);
     pen->Draw(g_pScreenBuffer, 8, 8, 260, 170, frame);
     files->Draw(g_pScreenBuffer, frame);
+    rle->Draw(g_pScreenBuffer, frame);
     player->Draw(g_pScreenBuffer);
     display->UpdateScreen();
     display->Present();
@@ -232,6 +235,7 @@ int RunScreen(bool played) {
   const bool saved = SaveScreenshot(display, "demo-screenshot.bmp");
   printf(saved ? "wrote demo-screenshot.bmp\n" : "could not write demo-screenshot.bmp\n");
   delete files;
+  delete rle;
   delete player;
   delete pen;
   delete package;

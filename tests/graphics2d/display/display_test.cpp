@@ -456,11 +456,11 @@ TEST(Slots, FamiliesNotBuiltFailLoudly) {
   CDisplay d(8, 8, 0x565);
   CBitmapX* b = MakeFilled16(d, 4, 4, 1);
   std::string log = LoggedBy([&] {
-    EXPECT_EQ(nullptr, d.LoadRLE("x.rle", nullptr));
-    EXPECT_EQ(-1, d.DrawFrameMMX(0, 0, b, b, true));
+    EXPECT_EQ(-1, d.DrawFontText(b, 0, 0, nullptr, 0, "x"));
+    EXPECT_EQ(-1, d.CountTextLines("x", 4));
     EXPECT_EQ(-1, d.RedrawAll());
   });
-  for (const char* name : {"LoadRLE", "DrawFrameMMX", "RedrawAll"})
+  for (const char* name : {"DrawFontText", "CountTextLines", "RedrawAll"})
     EXPECT_NE(std::string::npos, log.find(name)) << name << " in " << log;
   EXPECT_NE(std::string::npos, log.find(zelk::test::kErrorLine));
 }

@@ -242,6 +242,50 @@ TEST_P(Readers, SavedBmpReadsBackWithTheSamePixels) {
   EXPECT_EQ(Image16(b), Image16(back));
 }
 
+TEST_P(Readers, SavedRunLengthFilesReadBackAsTheyWereOnEitherDisplay) {
+  // The ship's own stream words: op words stay as they are on a 555 display too.
+  const Words stream = {RLE_LITERAL | 2 << 8, F().red, F().dim, RLE_RUN | 2 << 8, F().blue, RLE_SKIP | 1 << 8,
+                        RLE_END_ROW};
+  auto* b16 = new CBitmapX;
+  d.AddBitmap(b16);
+  b16->SetOwner(&d);
+  b16->SetWidth(5);
+  b16->SetHeight(1);
+  b16->SetFormat(BFMT_RLE16_LITERAL);
+  b16->SetDataSize(static_cast<int>(stream.size()));
+  auto* words = static_cast<uint16_t*>(CBitmapX::Allocate(stream.size() * 2));
+  std::copy(stream.begin(), stream.end(), words);
+  b16->SetBuffer(words);
+  b16->SaveRLE("ship.rle");
+  iBitmapX* back16 = d.LoadRLE("ship.rle", nullptr);
+  ASSERT_NE(nullptr, back16);
+  EXPECT_EQ(BFMT_RLE16_LITERAL, back16->GetFormat());
+  EXPECT_EQ(5, back16->GetWidth());
+  EXPECT_EQ(stream, zelk::test::StreamWords(back16));
+
+  const std::vector<uint8_t> bytes = {RLE_LITERAL, 2, 1, 2, RLE_SKIP, 1, RLE_END_ROW, 0};
+  tagPalette* palette = d.CreatePalette(3);
+  palette->colors[0] = F().red, palette->colors[1] = F().green, palette->colors[2] = F().dim;
+  auto* b8 = new CBitmapX;
+  d.AddBitmap(b8);
+  b8->SetOwner(&d);
+  b8->SetWidth(3);
+  b8->SetHeight(1);
+  b8->SetFormat(BFMT_RLE8);
+  b8->SetDataSize(static_cast<int>(bytes.size()));
+  auto* indices = static_cast<uint8_t*>(CBitmapX::Allocate(bytes.size()));
+  std::copy(bytes.begin(), bytes.end(), indices);
+  b8->SetBuffer(indices);
+  b8->SetPalette(palette);
+  b8->SaveRLE("ship.rle8");
+  iBitmapX* back8 = d.LoadRLE8("ship.rle8", nullptr);
+  ASSERT_NE(nullptr, back8);
+  EXPECT_EQ(bytes, zelk::test::StreamBytes(back8));
+  ASSERT_NE(nullptr, back8->GetPalette());
+  EXPECT_EQ(3, back8->GetPalette()->count);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(palette->colors[i], back8->GetPalette()->colors[i]) << i;
+}
+
 // ---- palettes ------------------------------------------------------------------------------
 
 TEST_P(Readers, CreatePaletteHoldsZerosAndRefusesCountsItCannotHold) {
