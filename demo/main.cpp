@@ -10,6 +10,7 @@
 #include "ZelkCore.h"
 #include "input_demo.h"
 #include "pen_demo.h"
+#include "render3d_demo.h"
 #include "ZelkGraphics.h"
 
 namespace {
@@ -232,8 +233,10 @@ int RunScreen(bool played) {
   delete package;
   g_pDisplay = nullptr;
   delete display;  // and with it every bitmap it made
+  // Then the 3D scene in the same window (demo/render3d_demo.cpp).
+  const bool scene = RunRender3DDemo(window, kWidth, kHeight, 200, "demo-3d.png");
   DestroyWindow(window);
-  return saved ? 0 : 1;
+  return saved && scene ? 0 : 1;
 }
 
 }  // namespace
