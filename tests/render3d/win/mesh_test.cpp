@@ -9,7 +9,6 @@
 
 #include "render3d/win/objects.h"
 #include "render3d/win/renderer.h"
-#include "tests/core/image_files.h"
 #include "tests/render3d/win/render3d_test_support.h"
 
 using namespace zelk::test;  // NOLINT
@@ -120,16 +119,6 @@ std::string QuadMesh(const std::string& texture0, const std::string& texture1) {
          "1.0;-1.0;0.5;;\n2;\n4;0,1,2,3;,\n4;3,2,4,5;;\n"
          "MeshMaterialList {\n2;\n2;\n0,\n1;;\n" +
          material("1.0;0.0;0.0;1.0", texture0) + material("0.0;1.0;0.0;1.0", texture1) + "}\n}\n";
-}
-
-std::string SolidBmp(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-  const int stride = (3 * w + 3) / 4 * 4;
-  std::string row;
-  for (int x = 0; x < w; ++x) row += Bytes({b, g, r});
-  row.resize(stride, '\0');
-  std::string rows;
-  for (int y = 0; y < h; ++y) rows += row;
-  return Bmp(w, h, 24, "", rows);
 }
 
 bool Near(uint32_t expected, uint32_t actual) {

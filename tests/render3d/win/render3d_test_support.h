@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ZelkRender3D.h"
+#include "tests/core/image_files.h"
 #include "tests/support/expected_reports.h"
 #include "tests/support/win/test_support.h"
 
@@ -125,6 +126,30 @@ class TestLog {
 inline std::string DebugLine(const std::string& text) { return "\xb5\xf7\xca\xd4\xd0\xc5\xcf\xa2: " + text + "<br>"; }
 // 错误信息: (every Failed box is logged as one)
 inline const std::string kErrorLinePrefix = "\xb4\xed\xce\xf3\xd0\xc5\xcf\xa2: ";
+
+// A bottom-up 24-bit BMP whose top row comes first in `rgbTopDown` (R, G, B).
+inline std::string Bmp24(int w, int h, const std::vector<uint8_t>& rgbTopDown) {
+  const int stride = (3 * w + 3) / 4 * 4;
+  std::string rows;
+  for (int y = h - 1; y >= 0; --y) {
+    std::string row;
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* p = &rgbTopDown[(static_cast<size_t>(y) * w + x) * 3];
+      row += static_cast<char>(p[2]);
+      row += static_cast<char>(p[1]);
+      row += static_cast<char>(p[0]);
+    }
+    row.resize(stride, '\0');
+    rows += row;
+  }
+  return Bmp(w, h, 24, "", rows);
+}
+
+inline std::string SolidBmp(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+  std::vector<uint8_t> px;
+  for (int i = 0; i < w * h; ++i) px.insert(px.end(), {r, g, b});
+  return Bmp24(w, h, px);
+}
 
 }  // namespace zelk::test
 

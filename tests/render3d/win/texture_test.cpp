@@ -10,7 +10,6 @@
 
 #include "render3d/win/objects.h"
 #include "render3d/win/renderer.h"
-#include "tests/core/image_files.h"
 #include "tests/core/zip_maker.h"
 #include "tests/render3d/win/jpeg_2x2.h"
 #include "tests/render3d/win/render3d_test_support.h"
@@ -34,30 +33,6 @@ struct Made {
     return std::find(list.begin(), list.end(), t) != list.end();
   }
 };
-
-// A bottom-up 24-bit BMP whose top row comes first in `rgbTopDown` (R, G, B).
-std::string Bmp24(int w, int h, const std::vector<uint8_t>& rgbTopDown) {
-  const int stride = (3 * w + 3) / 4 * 4;
-  std::string rows;
-  for (int y = h - 1; y >= 0; --y) {
-    std::string row;
-    for (int x = 0; x < w; ++x) {
-      const uint8_t* p = &rgbTopDown[(static_cast<size_t>(y) * w + x) * 3];
-      row += static_cast<char>(p[2]);
-      row += static_cast<char>(p[1]);
-      row += static_cast<char>(p[0]);
-    }
-    row.resize(stride, '\0');
-    rows += row;
-  }
-  return Bmp(w, h, 24, "", rows);
-}
-
-std::string SolidBmp(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-  std::vector<uint8_t> px;
-  for (int i = 0; i < w * h; ++i) px.insert(px.end(), {r, g, b});
-  return Bmp24(w, h, px);
-}
 
 TEST(Textures, CreateTextureMakesTheDepthsFormatAndListsIt) {
   struct Case {
