@@ -137,7 +137,10 @@ TEST(Mesh, TwoMaterialsTakeTheirAmbientFromTheirDiffuseAndTheTextureFromTheMeshF
   ASSERT_TRUE(WriteFileBytes("models\\quads.x", QuadMesh("skin.bmp", "")));
   ASSERT_TRUE(WriteFileBytes("models\\skin.bmp", SolidBmp(2, 2, 128, 255, 255)));
   TestLog log;
+  BoxAnswerer answer(kFatalTitle, IDCANCEL, 1, 2000);
   iMesh* mesh = m.renderer->LoadMesh("quads.x", "models");
+  const auto& boxes = answer.Wait();
+  EXPECT_TRUE(boxes.empty()) << boxes[0].text;
   ASSERT_NE(nullptr, mesh);
   EXPECT_EQ(std::vector<iMesh*>{mesh}, m.renderer->Meshes());
   auto* loaded = static_cast<CMesh*>(mesh);
