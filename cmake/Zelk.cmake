@@ -19,20 +19,27 @@ if(ZELK_WIN)
 else()
   add_compile_options(-Wall)
   if(ZELK_FUZZ)
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
   elseif(ZELK_SANITIZE AND NOT ZELK_BENCH)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
   endif()
 endif()
+# The sanitizers' options for every native test and fuzz target.
+set(ZELK_SANITIZER_OPTIONS ${ZELK_ROOT}/tests/support/host/sanitizer_options.cpp)
 
 # Pure computation (no Windows header): in Zelk.dll and in the host library.
 add_library(zelk_pure OBJECT)
 # The same, compiled with MMX enabled: only the MMX kernels go here.
 add_library(zelk_mmx OBJECT)
 target_compile_options(zelk_mmx PRIVATE -mmmx)
-foreach(t zelk_pure zelk_mmx)
+# And with SSE2 enabled: only the SSE2 kernels, which run where the processor
+# has SSE2 (the library checks at load).
+add_library(zelk_sse2 OBJECT)
+target_compile_options(zelk_sse2 PRIVATE -msse2)
+foreach(t zelk_pure zelk_mmx zelk_sse2)
   target_include_directories(${t} PUBLIC ${ZELK_ROOT}/include ${ZELK_ROOT})
   target_compile_definitions(${t} PRIVATE ZELK_BUILDING)
   set_target_properties(${t} PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -49,6 +56,7 @@ endif()
 #   .../win/...   platform glue: the Windows build (Zelk.dll) only
 #   .../host/...  host stand-ins: the host build only
 #   *_mmx.cpp     MMX kernels: compiled with -mmmx
+#   *_sse2.cpp    SSE2 kernels: compiled with -msse2
 #   the rest      pure computation and the object model: both builds
 # EXCLUDE names sub-folders that make targets of their own.
 function(zelk_layer_sources)
@@ -76,6 +84,8 @@ function(zelk_layer_sources)
       endif()
     elseif(rel MATCHES "_mmx\\.cpp$")
       target_sources(zelk_mmx PRIVATE ${f})
+    elseif(rel MATCHES "_sse2\\.cpp$")
+      target_sources(zelk_sse2 PRIVATE ${f})
     else()
       target_sources(zelk_pure PRIVATE ${f})
     endif()
@@ -85,7 +95,7 @@ endfunction()
 # (a path relative to the calling folder).
 function(zelk_source_options file)
   get_filename_component(f ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-  set_source_files_properties(${f} TARGET_DIRECTORY zelk_pure zelk_mmx
+  set_source_files_properties(${f} TARGET_DIRECTORY zelk_pure zelk_mmx zelk_sse2
                               PROPERTIES COMPILE_OPTIONS "${ARGN}")
 endfunction()
 # Libraries Zelk.dll links with (Windows build), and include folders or
@@ -98,7 +108,7 @@ function(zelk_finish_library)
   set(empty ${CMAKE_BINARY_DIR}/zelk_empty.cpp)
   file(WRITE ${empty} "// keeps an object library that has no sources yet valid\n")
   set(objs)
-  set(kinds zelk_pure zelk_mmx)
+  set(kinds zelk_pure zelk_mmx zelk_sse2)
   if(ZELK_WIN)
     list(APPEND kinds zelk_win)
   endif()
@@ -178,7 +188,7 @@ function(zelk_host_test name)
     return()
   endif()
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+  add_executable(${name} ${A_SOURCES} ${ZELK_SANITIZER_OPTIONS})
   target_link_libraries(${name} PRIVATE zelk_host ${A_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${ZELK_ROOT})
   gtest_discover_tests(${name} PROPERTIES TIMEOUT 300 LABELS host)
@@ -226,7 +236,7 @@ function(zelk_fuzz name)
     return()
   endif()
   cmake_parse_arguments(A "" "SEEDS" "SOURCE" ${ARGN})
-  add_executable(${name} ${A_SOURCE})
+  add_executable(${name} ${A_SOURCE} ${ZELK_SANITIZER_OPTIONS})
   target_link_libraries(${name} PRIVATE zelk_host)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   set(corpus ${CMAKE_BINARY_DIR}/corpus/${name})

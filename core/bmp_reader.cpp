@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/byte_cursor.h"
+#include "core/fallible_alloc.h"
 #include "core/image_readers.h"
 
 namespace zelk {
@@ -52,7 +53,9 @@ BmpResult DecodeBMP(const uint8_t* data, size_t size, GRAPHICS_FILE* file) {
     }
   }
 
-  std::unique_ptr<unsigned char[]> pixels(new unsigned char[static_cast<size_t>(outBytes)]);
+  // A size this process cannot hold fails like a bad header.
+  std::unique_ptr<unsigned char[]> pixels(TryNewArray<unsigned char>(static_cast<size_t>(outBytes)));
+  if (!pixels) return BmpResult::kRejected;
   unsigned char* out = pixels.get();
   for (uint32_t r = 0; width && r < rows; ++r) {
     const uint32_t stored = topDown ? r : rows - 1 - r;

@@ -68,7 +68,8 @@ long CFilePackage::GetCurrentFileSize() {
   if (!CheckOpen()) return 0;
   unz_file_info info;
   if (unzGetCurrentFileInfo(archive_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return 0;
-  return static_cast<long>(info.uncompressed_size);
+  // A 32-bit size above the long range must not read as negative.
+  return info.uncompressed_size > 0x7FFFFFFFul ? 0x7FFFFFFFL : static_cast<long>(info.uncompressed_size);
 }
 
 long CFilePackage::ReadCurrentFile(unsigned char* buffer, int* size) {

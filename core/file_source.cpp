@@ -1,10 +1,8 @@
 #include "core/file_source.h"
 
-#include <new>
-#include <stdexcept>
-
 #include "core/core_texts.h"
 #include "core/disk_file.h"
+#include "core/fallible_alloc.h"
 
 namespace zelk {
 
@@ -20,13 +18,7 @@ bool ReadFromPackage(const char* name, iFilePackage* package, std::vector<uint8_
   long size = package->GetCurrentFileSize();
   // An entry that claims more than this process can hold gets an empty
   // buffer: the package then reports the buffer as too small.
-  try {
-    out.resize(size > 0 ? static_cast<size_t>(size) : 0);
-  } catch (const std::bad_alloc&) {
-    out.clear();
-  } catch (const std::length_error&) {
-    out.clear();
-  }
+  if (!TryResize(out, size > 0 ? static_cast<size_t>(size) : 0)) out.clear();
   int room = static_cast<int>(out.size());
   long got = package->ReadCurrentFile(out.data(), &room);
   if (got < 0) got = 0;
@@ -38,13 +30,7 @@ bool ReadFromDisk(const char* name, std::vector<uint8_t>& out) {
   CDiskFile file;
   int64_t length = file.Open(name, CDiskFile::kRead) ? file.Length() : -1;
   bool held = length >= 0 && static_cast<uint64_t>(length) <= SIZE_MAX / 2;
-  if (held) {
-    try {
-      out.resize(static_cast<size_t>(length));
-    } catch (const std::bad_alloc&) {
-      held = false;
-    }
-  }
+  if (held) held = TryResize(out, static_cast<size_t>(length));
   if (!held) {
     // Not there, or too large to be read whole: it cannot be opened.
     out.clear();
@@ -72,18 +58,27 @@ bool FileIsThere(const char* name, iFilePackage* package) {
 
 }  // namespace zelk
 
+namespace {
+// The largest size GetFileLength gives: a file of 2^31 - 1 bytes or more
+// cannot be read whole by a 32-bit game, so it counts as one that cannot be
+// opened rather than as a size that wraps or saturates.
+constexpr int64_t kLargestLength = 0x7FFFFFFE;
+}  // namespace
+
 long GetFileLength(char* name, iFilePackage* package) {
   const char* n = name ? name : "";
   if (package) {
-    if (package->LocateFile(n)) return package->GetCurrentFileSize();
+    long size = package->LocateFile(n) ? package->GetCurrentFileSize() : -1;
+    if (size >= 0 && size <= kLargestLength) return size;
     Failed(const_cast<char*>(zelk::kMissingEntry), n, package->GetPackageName());
     return 0;
   }
   zelk::CDiskFile file;
-  if (!file.Open(n, zelk::CDiskFile::kRead)) {
+  int64_t length = file.Open(n, zelk::CDiskFile::kRead) ? file.Length() : -1;
+  if (file.IsOpen() && length < 0) length = 0;  // a length that cannot be taken
+  if (length < 0 || length > kLargestLength) {
     Failed(const_cast<char*>(zelk::kMissingFile), n);
     return 0;
   }
-  int64_t length = file.Length();
-  return length > 0 ? static_cast<long>(length) : 0;
+  return static_cast<long>(length);
 }

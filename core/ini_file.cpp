@@ -32,8 +32,8 @@ bool CIniFile::Load(char* name, iFilePackage* package) {
     if (!package) text_.Assign(nullptr, 0);
     return false;
   }
-  text_.Assign(bytes.data(), bytes.size());
-  return !bytes.empty();
+  // A text too large to hold loads as none.
+  return text_.Assign(bytes.data(), bytes.size()) && !bytes.empty();
 }
 
 void CIniFile::Close() { text_.Clear(); }
@@ -54,13 +54,11 @@ char* CIniFile::ReadString(char* section, char* key) { return text_.ReadString(s
 char* CIniFile::ReadKeyAt(char* section, int index) { return text_.ReadKeyAt(section, index); }
 
 bool CIniFile::WriteString(char* section, char* key, char* value) {
-  text_.WriteString(section, key, value);
-  return true;
+  return text_.WriteString(section, key, value);
 }
 
 bool CIniFile::WriteInt(char* section, char* key, int value) {
-  text_.WriteInt(section, key, value);
-  return true;
+  return text_.WriteInt(section, key, value);
 }
 
 int CIniFile::GetKeyCount(char* section) { return text_.KeyCount(section); }

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "core/fallible_alloc.h"
 #include "core/text_format.h"
 
 namespace zelk {
@@ -28,13 +29,32 @@ void IniText::Clear() {
   sections_.clear();
 }
 
-void IniText::Assign(const uint8_t* bytes, size_t size) {
-  if (size == 0) {
-    text_.assign(1, '\0');
-  } else {
-    text_.assign(reinterpret_cast<const char*>(bytes), reinterpret_cast<const char*>(bytes) + size);
+bool IniText::Assign(const uint8_t* bytes, size_t size) {
+  try {
+    if (size == 0) {
+      text_.assign(1, '\0');
+    } else {
+      text_.assign(reinterpret_cast<const char*>(bytes), reinterpret_cast<const char*>(bytes) + size);
+    }
+    RebuildSections();
+    return true;
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
   }
-  RebuildSections();
+  // A text this process cannot hold: none at all rather than part of one.
+  Clear();
+  return false;
+}
+
+bool IniText::MakeRoom(size_t bytes, size_t headers) {
+  const size_t want = text_.size() + bytes;
+  if (want > text_.capacity()) {
+    // Grows by half again, so that a run of writes does not copy the text
+    // each time; failing that, by exactly what this write needs.
+    const size_t roomy = text_.capacity() + text_.capacity() / 2;
+    if ((roomy <= want || !TryReserve(text_, roomy)) && !TryReserve(text_, want)) return false;
+  }
+  return TryReserve(sections_, sections_.size() + headers);
 }
 
 size_t IniText::NextLine(size_t pos) const {
@@ -220,16 +240,24 @@ void IniText::Replace(size_t pos, size_t oldLen, const char* bytes, size_t n) {
   Insert(pos, bytes, n);
 }
 
-void IniText::WriteString(const char* section, const char* key, const char* value) {
-  if (!section || !key) return;
+bool IniText::WriteString(const char* section, const char* key, const char* value) {
+  if (!section || !key) return true;
   if (!value) value = "";
   size_t valueLen = strlen(value);
+  const size_t sectionLen = strlen(section), keyLen = strlen(key);
+  // Every byte and header this write can add is reserved before the text
+  // changes, so the text and its table never grow halfway: a text that
+  // cannot grow stays as it was and the write reports failure.
+  size_t lineEnds = 0;
+  for (const char* t : {section, key, value})
+    for (const char* c = t; *c; ++c) lineEnds += *c == '\n';
+  if (!MakeRoom(sectionLen + keyLen + valueLen + 16, lineEnds + 2)) return false;
   size_t s = FindSection(section);
   size_t at;
   if (s == kNone) {
     // A new section goes at the end, and its first line after it.
     Insert(text_.size(), "\r\n[", 3);
-    Insert(text_.size(), section, strlen(section));
+    Insert(text_.size(), section, sectionLen);
     Insert(text_.size(), "]\r\n", 3);
     at = text_.size();
   } else {
@@ -245,7 +273,7 @@ void IniText::WriteString(const char* section, const char* key, const char* valu
         Insert(hit.keyEnd + 1, value, valueLen);
       }
       RebuildSections();
-      return;
+      return true;
     }
     // After the line that ends the entries (a separating blank line), or
     // right before the next header when nothing separates the sections.
@@ -262,19 +290,18 @@ void IniText::WriteString(const char* section, const char* key, const char* valu
     }
     at = text_.size();
   }
-  std::vector<char> line(key, key + strlen(key));
-  line.push_back('=');
-  line.insert(line.end(), value, value + valueLen);
-  line.push_back('\r');
-  line.push_back('\n');
-  Insert(at, line.data(), line.size());
+  Insert(at, key, keyLen);
+  Insert(at + keyLen, "=", 1);
+  Insert(at + keyLen + 1, value, valueLen);
+  Insert(at + keyLen + 1 + valueLen, "\r\n", 2);
   RebuildSections();
+  return true;
 }
 
-void IniText::WriteInt(const char* section, const char* key, int32_t value) {
+bool IniText::WriteInt(const char* section, const char* key, int32_t value) {
   char text[16];
   snprintf(text, sizeof text, "%d", static_cast<int>(value));
-  WriteString(section, key, text);
+  return WriteString(section, key, text);
 }
 
 }  // namespace zelk

@@ -39,8 +39,9 @@ class IniText {
   // Holds no text.
   void Clear();
   // Holds exactly these bytes (an empty span holds one byte 0, the text of
-  // an empty or missing file).
-  void Assign(const uint8_t* bytes, size_t size);
+  // an empty or missing file). False, holding no text, when the memory for
+  // them cannot be had.
+  bool Assign(const uint8_t* bytes, size_t size);
 
   // 1 + the LF bytes among the first pos bytes.
   int32_t LineNumber(int32_t pos) const;
@@ -60,8 +61,9 @@ class IniText {
   // -1 when the section is missing.
   int32_t FindSectionEnd(const char* section) const;
 
-  void WriteString(const char* section, const char* key, const char* value);
-  void WriteInt(const char* section, const char* key, int32_t value);
+  // False, with the text unchanged, when it cannot grow.
+  bool WriteString(const char* section, const char* key, const char* value);
+  bool WriteInt(const char* section, const char* key, int32_t value);
 
   // Decimal conversion of reads: optional white space and sign, then digits
   // up to the first other byte (saturating at the 32-bit range); none give 0.
@@ -95,6 +97,10 @@ class IniText {
   char* ValueText(size_t pos) const;
   size_t EntryWalk(size_t section, size_t* count) const;
 
+  // Room for a write of up to `bytes` bytes that adds up to `headers`
+  // section headers, so that its inserts and the table's rebuild never
+  // allocate; false when it cannot be had.
+  bool MakeRoom(size_t bytes, size_t headers);
   void Insert(size_t pos, const char* bytes, size_t n);
   void Replace(size_t pos, size_t oldLen, const char* bytes, size_t n);
   void RebuildSections();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "core/fallible_alloc.h"
 #include "core/image_readers.h"
 
 namespace zelk {
@@ -60,7 +61,8 @@ bool DecodeJPG(const IjlReader& ijl, const char* name, const std::vector<uint8_t
     props.DIBPadBytes = static_cast<int32_t>((4 - row % 4) % 4);
     const int64_t total = (row + props.DIBPadBytes) * props.DIBHeight;
     if (row < 0 || props.DIBHeight < 0 || static_cast<uint64_t>(total) > kMaxImageBytes) throw std::bad_alloc();
-    pixels.reset(new unsigned char[static_cast<size_t>(total)]);
+    pixels.reset(TryNewArray<unsigned char>(static_cast<size_t>(total)));
+    if (!pixels) throw std::bad_alloc();  // the exception path: nothing decoded
     props.DIBBytes = pixels.get();
 
     if (ijl.read(&props, IJL_JBUFF_READWHOLEIMAGE) != IJL_OK) {

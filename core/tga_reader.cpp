@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/byte_cursor.h"
+#include "core/fallible_alloc.h"
 #include "core/image_readers.h"
 
 namespace zelk {
@@ -58,7 +59,9 @@ bool DecodeTGA(const uint8_t* data, size_t size, GRAPHICS_FILE* file) {
   if (count * 4 > kMaxImageBytes) return false;
 
   // Each pixel is the 32-bit value, stored little-endian: A, B, G, R.
-  std::unique_ptr<unsigned char[]> pixels(new unsigned char[static_cast<size_t>(count) * 4]);
+  // A size this process cannot hold fails like a bad header.
+  std::unique_ptr<unsigned char[]> pixels(TryNewArray<unsigned char>(static_cast<size_t>(count) * 4));
+  if (!pixels) return false;
   unsigned char* out = pixels.get();
   // Pixels go out in stored order; rows are placed by the descriptor. A
   // run-length packet that runs past the end of a row goes on in the next.

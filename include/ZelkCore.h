@@ -56,7 +56,8 @@ class ZELK_API iFilePackage {
   // Makes the entry name current; true when found (the current entry is
   // kept otherwise).
   virtual bool LocateFile(const char* name) = 0;
-  // Uncompressed size in bytes of the current entry.
+  // Uncompressed size in bytes of the current entry; an entry claiming more
+  // than a long holds gives LONG_MAX (2^31 - 1), never a negative size.
   virtual long GetCurrentFileSize() = 0;
   // Reads the whole current entry into buffer. *size is the buffer's size on
   // entry; on return it is, like the result, the count of bytes read: the
@@ -72,7 +73,9 @@ ZELK_API iFilePackage* CreateFilePackage();
 // A package opened on path; returned even when the open failed (reported).
 ZELK_API iFilePackage* CreateFilePackage(const char* path);
 // Size in bytes of the entry name of package, or of the disk file name when
-// package is null; 0 when it cannot be found (reported).
+// package is null: from 0 to 2^31 - 2. 0, after the missing-entry or
+// missing-file report, when it cannot be found or claims 2^31 - 1 bytes or
+// more (no 32-bit game can read it whole); never negative.
 ZELK_API long GetFileLength(char* name, iFilePackage* package);
 
 // ---- INI files --------------------------------------------------------------

@@ -44,6 +44,18 @@ typedef int(__cdecl* GetEncoderLengthFunc)(const char* data, int length);
 // Payloads above this size are refused when sent and treated as malformed
 // when received.
 #define NET_PACKAGE_MAX_LENGTH (16 * 1024 * 1024)
+// The most bytes that the connections of one server together hold received
+// but not yet taken from their queues. A connection whose received bytes
+// would pass it is dropped, as a peer sending a malformed packet is: one
+// error line in the debug log, the server's close callback, and it leaves
+// the server's list. A connection that cannot get the memory for what it
+// received is dropped the same way; nothing of such bytes is queued.
+#define NET_SERVER_QUEUE_BUDGET (256 * 1024 * 1024)
+// The longest a send waits, in milliseconds, while the peer's socket takes
+// nothing. Then the peer is reported once in the debug log and dropped like
+// a malformed one, and the send gives its failure value (10), so that one
+// peer that never reads cannot hold up the thread that sends to it.
+#define NET_SEND_TIMEOUT_MS 3000
 
 #pragma pack(push, 1)
 // The first five bytes of every packet: 0xA0, then the payload length n
@@ -96,7 +108,12 @@ class ZELK_API NetReceiveQueue {
 // A server's accepted connections in the order of acceptance. The server's
 // threads change it while the game reads it: every call takes the list's
 // lock, and Lock()/Unlock() hold it across several calls. The server owns
-// the connections; the game never deletes them.
+// the connections; the game never deletes them. A pointer taken from the
+// list stays valid while the game holds the list's lock; the connection
+// given to a server's read or close callback stays valid until that
+// callback returns (they run on the server's data-service thread, the one
+// that deletes connections). Otherwise a connection may be gone as soon as
+// the call that gave it returns.
 class ZELK_API NetClientList {
  public:
   NetClientList();
@@ -145,7 +162,8 @@ class ZELK_API iNet {
   // Ends the connection and its worker (waiting for it, unless called from
   // the worker's own callback); the object can be created again.
   virtual long Close() = 0;
-  // Sends every byte, waiting while the socket is full.
+  // Sends every byte, waiting while the socket is full, but at most
+  // NET_SEND_TIMEOUT_MS while it takes nothing.
   virtual long Send(const char* data, long length) = 0;
   // One receive of at most size bytes.
   virtual long Recv(char* buffer, long size) = 0;

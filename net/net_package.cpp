@@ -116,4 +116,13 @@ size_t PackageStreamCheck::Feed(const uint8_t* data, size_t n) {
   return n;
 }
 
+ReceiveOutcome QueueReceived(ByteQueue& queue, PackageStreamCheck& check, const uint8_t* data, size_t n) {
+  if (queue.budget() && !queue.budget()->Fits(n)) return ReceiveOutcome::kOverBudget;
+  if (!queue.Reserve(n)) return ReceiveOutcome::kNoMemory;
+  const bool wasBad = check.malformed();
+  const size_t keep = check.Feed(data, n);
+  queue.Append(data, keep);  // the room is there: it cannot fail
+  return !wasBad && check.malformed() ? ReceiveOutcome::kMalformed : ReceiveOutcome::kQueued;
+}
+
 }  // namespace zelk::net

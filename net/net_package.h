@@ -73,6 +73,20 @@ class PackageStreamCheck {
   HeadStatus bad_ = HeadStatus::kWhole;
 };
 
+// What became of bytes just received on a connection.
+enum class ReceiveOutcome {
+  kQueued,      // the well-formed part is queued (perhaps none of it)
+  kMalformed,   // a malformed head showed in them, first now: drop the peer
+  kOverBudget,  // queueing them would pass the queue's budget: drop the peer
+  kNoMemory,    // the queue could not grow: drop the peer
+};
+
+// The read handler's step between the socket and the queue: the room (and
+// the budget) are found first, then the stream check counts the bytes and
+// the well-formed ones are appended, so received bytes are queued whole or
+// not at all and the check never counts bytes the queue lacks.
+ReceiveOutcome QueueReceived(ByteQueue& queue, PackageStreamCheck& check, const uint8_t* data, size_t n);
+
 }  // namespace zelk::net
 
 #endif

@@ -6,15 +6,13 @@
 #include <string.h>
 #include <x86intrin.h>
 
+#include "core/processor_features.h"
+
 namespace {
 
 char g_cpuName[13];
 
-uint32_t Leaf1Edx() {
-  unsigned a, b, c, d;
-  __cpuid(1, a, b, c, d);
-  return d;
-}
+uint32_t Leaf1Edx() { return zelk::ProcessorFeatureBits(); }
 
 }  // namespace
 
@@ -48,5 +46,5 @@ int GetCPUSpeed() {
   return static_cast<int>((c1 - c0) / 1000000);
 }
 
-bool IsMMX() { return (Leaf1Edx() >> 23) & 1; }
-bool IsSIMD() { return (Leaf1Edx() >> 25) & 1; }
+bool IsMMX() { return (Leaf1Edx() & zelk::kFeatureMmx) != 0; }
+bool IsSIMD() { return (Leaf1Edx() & zelk::kFeatureSse) != 0; }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/fallible_alloc.h"
 #include "graphics2d/bitmap/pixel/rle_encoder.h"
 
 iBitmapX::iBitmapX() = default;
@@ -14,8 +15,8 @@ iBitmapX::~iBitmapX() = default;
 iBitmapX& iBitmapX::operator=(const iBitmapX&) { return *this; }
 
 void* CBitmapX::Allocate(size_t bytes, bool clear) {
-  auto* block = new uint8_t[bytes];
-  if (clear) memset(block, 0, bytes);
+  auto* block = zelk::TryNewArray<uint8_t>(bytes);
+  if (block && clear) memset(block, 0, bytes);
   return block;
 }
 
@@ -169,15 +170,22 @@ void CBitmapX::TrimToContent() {
   if (!c.any) return;
   int32_t w = c.right - c.left + 1, h = c.bottom - c.top + 1;
   int32_t oldPitch = m_pitch;
+  const int32_t pitch = w + (4 - w % 4) % 4;
+  size_t count = static_cast<size_t>(pitch) * static_cast<size_t>(h);
+  auto* pixels = static_cast<uint16_t*>(Allocate(count * 2, false));
+  // A set flag without a plane has nothing to carry over.
+  const bool keepAlpha = m_alphaFlag && m_alpha;
+  BYTE* alpha = keepAlpha ? static_cast<BYTE*>(Allocate(count)) : nullptr;
+  if (!pixels || (keepAlpha && !alpha)) {
+    // No memory for the cropped copy: the bitmap stays as it is.
+    Free(pixels);
+    Free(alpha);
+    return;
+  }
   SetWidth(w);
   SetHeight(h);
-  SetPitchPad((4 - w % 4) % 4);
-
-  size_t count = static_cast<size_t>(m_pitch) * static_cast<size_t>(h);
-  auto* pixels = static_cast<uint16_t*>(Allocate(count * 2, false));
+  SetPitchPad(pitch - w);
   memset(pixels, m_colorKey & 0xFF, count * 2);
-  // A set flag without a plane has nothing to carry over.
-  BYTE* alpha = (m_alphaFlag && m_alpha) ? static_cast<BYTE*>(Allocate(count)) : nullptr;
 
   const auto* oldPixels = static_cast<const uint16_t*>(m_buffer);
   for (int32_t y = 0; y < h; ++y) {
@@ -242,19 +250,26 @@ void CBitmapX::Encode(bool runs) {
   source.eightBit = eightBit;
   source.key = m_colorKey;
 
+  // Without the memory for the stream the bitmap stays as it is.
   void* stream;
-  if (eightBit) {
-    std::vector<uint8_t> bytes = zelk::rle::Encode8(source, runs);
-    stream = Allocate(bytes.size(), false);
-    if (!bytes.empty()) memcpy(stream, bytes.data(), bytes.size());
-    m_dataSize = static_cast<int32_t>(bytes.size());
-    m_format = runs ? BFMT_RLE8 : BFMT_RLE8_LITERAL;
-  } else {
-    std::vector<uint16_t> words = zelk::rle::Encode16(source, runs);
-    stream = Allocate(words.size() * 2, false);
-    if (!words.empty()) memcpy(stream, words.data(), words.size() * 2);
-    m_dataSize = static_cast<int32_t>(words.size());
-    m_format = runs ? BFMT_RLE16 : BFMT_RLE16_LITERAL;
+  try {
+    if (eightBit) {
+      std::vector<uint8_t> bytes = zelk::rle::Encode8(source, runs);
+      stream = Allocate(bytes.size(), false);
+      if (!stream) return;
+      if (!bytes.empty()) memcpy(stream, bytes.data(), bytes.size());
+      m_dataSize = static_cast<int32_t>(bytes.size());
+      m_format = runs ? BFMT_RLE8 : BFMT_RLE8_LITERAL;
+    } else {
+      std::vector<uint16_t> words = zelk::rle::Encode16(source, runs);
+      stream = Allocate(words.size() * 2, false);
+      if (!stream) return;
+      if (!words.empty()) memcpy(stream, words.data(), words.size() * 2);
+      m_dataSize = static_cast<int32_t>(words.size());
+      m_format = runs ? BFMT_RLE16 : BFMT_RLE16_LITERAL;
+    }
+  } catch (const std::bad_alloc&) {
+    return;
   }
   Free(m_buffer);
   Free(m_alpha);

@@ -22,6 +22,7 @@ class CBitmapX : public iBitmapX {
   CBitmapX& operator=(const CBitmapX&) = delete;
 
   // Storage for buffers and alpha planes: bytes, zeroed when clear is true.
+  // Null when the block cannot be had (sizes come from files and callers).
   static void* Allocate(size_t bytes, bool clear = true);
   static void Free(void* block);
 

@@ -1,37 +1,53 @@
 // The bitmap transforms of CDisplay: the stretched, rotated and tiled draws
-// and the scaled, rotated, mirrored and flipped copies. The draws plot
-// through the display's PutPixel or blit with its BltMMX, so they clip as
-// those do; the copies are new bitmaps of the display's factory, cleared, so
+// and the scaled, rotated, mirrored and flipped copies. They work on the
+// bitmaps' pixels directly, with the geometry worked out once per draw, and
+// draw what the display's PutPixel and BltMMX would: only the pixels inside
+// dst. The copies are new bitmaps of the display's factory, cleared, so
 // whatever a transform leaves out is 0 (transparent).
 #include <stddef.h>
 
-#include <vector>
-
+#include "graphics2d/blit/pixel/blit_kernels.h"
 #include "graphics2d/blit/pixel_bitmap.h"
 #include "graphics2d/blit/pixel/rotation.h"
 #include "graphics2d/blit/pixel/transforms.h"
 #include "graphics2d/display/display.h"
 
-using zelk::IndexRange;
 using zelk::PixelSpan;
 using zelk::RotationGeometry;
 using zelk::RotationRowTerms;
 using zelk::StretchAxis;
 
+namespace {
+
+// The stretch sampling of src over the part of a target area at (x, y) that
+// lies inside out. A BFMT_BUFFER16 source is read from its pixels, as its
+// GetPixel reads them; any other source (an animation, which samples its
+// current frame, or a bitmap that GetPixel reads as 0) through GetPixel.
+void Stretch(iBitmapX* src, const PixelSpan& out, int64_t x, int64_t y, const StretchAxis& across,
+             const StretchAxis& down) {
+  PixelSpan s;
+  if (src->GetFormat() == BFMT_BUFFER16 && zelk::PixelSpanOf(src, &s) &&
+      s.width >= across.source && s.height >= down.source) {
+    zelk::StretchInto(out, x, y, across, down,
+                      [&](int32_t sy, const int32_t* columns, int32_t n, uint16_t* row) {
+                        zelk::GatherRow(row, &s.At(0, sy), columns, n);
+                      });
+    return;
+  }
+  zelk::StretchInto(out, x, y, across, down,
+                    [&](int32_t sy, const int32_t* columns, int32_t n, uint16_t* row) {
+                      for (int32_t i = 0; i < n; ++i) row[i] = src->GetPixel(columns[i], sy);
+                    });
+}
+
+}  // namespace
+
 int CDisplay::StretchDraw(int x, int y, int w, int h, iBitmapX* src, iBitmapX* dst, int) {
   PixelSpan d;
   if (w <= 0 || h <= 0 || !src || !zelk::PixelSpanOf(dst, &d)) return 0;
-  const StretchAxis across = zelk::MakeStretchAxis(src->GetWidth(), w);
-  const StretchAxis down = zelk::MakeStretchAxis(src->GetHeight(), h);
-  // Only the part of the area inside dst: PutPixel would drop the rest.
-  const IndexRange cols = zelk::VisibleRange(x, across.count, d.width);
-  const IndexRange rows = zelk::VisibleRange(y, down.count, d.height);
-  for (int32_t k = rows.first; k < rows.end; ++k) {
-    const int32_t sy = down.Sample(k);
-    for (int32_t j = cols.first; j < cols.end; ++j)
-      PutPixel(dst, (int32_t)((int64_t)x + j), (int32_t)((int64_t)y + k),
-               src->GetPixel(across.Sample(j), sy));
-  }
+  // Only the part of the area inside dst is drawn, as PutPixel would drop the rest.
+  Stretch(src, d, x, y, zelk::MakeStretchAxis(src->GetWidth(), w),
+          zelk::MakeStretchAxis(src->GetHeight(), h));
   return 0;
 }
 
@@ -40,12 +56,8 @@ iBitmapX* CDisplay::CreateScaledBitmap(int w, int h, iBitmapX* src) {
   iBitmapX* out = CreateBitmap(w, h, false);
   PixelSpan o;
   if (!zelk::PixelSpanOf(out, &o) || o.width < w || o.height < h) return out;
-  const StretchAxis across = zelk::MakeStretchAxis(src->GetWidth(), w);
-  const StretchAxis down = zelk::MakeStretchAxis(src->GetHeight(), h);
-  for (int32_t k = 0; k < down.count; ++k) {
-    const int32_t sy = down.Sample(k);
-    for (int32_t j = 0; j < across.count; ++j) o.At(j, k) = src->GetPixel(across.Sample(j), sy);
-  }
+  Stretch(src, o, 0, 0, zelk::MakeStretchAxis(src->GetWidth(), w),
+          zelk::MakeStretchAxis(src->GetHeight(), h));
   return out;
 }
 
@@ -53,24 +65,7 @@ int CDisplay::RotateDraw(int x, int y, int degrees, iBitmapX* src, iBitmapX* dst
   PixelSpan s, d;
   if (!zelk::PixelSpanOf(src, &s) || !zelk::PixelSpanOf(dst, &d)) return 0;
   const RotationGeometry g = zelk::MakeRotation(degrees, s.pitch, s.height);
-  // Output rows are counted from the bottom (i) and drawn at y + H' - 1 - i;
-  // only the rows and columns that land inside dst are sampled.
-  const IndexRange tops = zelk::VisibleRange(y, g.height, d.height);
-  const IndexRange cols = zelk::VisibleRange(x, g.width, d.width);
-  if (tops.first >= tops.end || cols.first >= cols.end) return 0;
-  std::vector<int32_t> samples((size_t)(cols.end - cols.first));
-  for (int32_t top = tops.end - 1; top >= tops.first; --top) {
-    const int32_t i = g.height - 1 - top;
-    zelk::RotationRowSamples(g, i, RotationRowTerms::BothFloat, cols.first, cols.end,
-                             samples.data());
-    for (int32_t j = cols.first; j < cols.end; ++j) {
-      const int32_t at = samples[(size_t)(j - cols.first)];
-      if (at < 0) continue;
-      const uint16_t v = s.pixels[at];
-      if (skipZero && v == 0) continue;
-      PutPixel(dst, (int32_t)((int64_t)x + j), (int32_t)((int64_t)y + top), v);
-    }
-  }
+  zelk::RotateInto(g, RotationRowTerms::BothFloat, s.pixels, d, x, y, skipZero);
   return 0;
 }
 
@@ -81,13 +76,8 @@ iBitmapX* CDisplay::CreateRotatedBitmap(int degrees, iBitmapX* src) {
   iBitmapX* out = CreateBitmap(g.width, g.height, false);
   PixelSpan o;
   if (!zelk::PixelSpanOf(out, &o) || o.width < g.width || o.height < g.height) return out;
-  std::vector<int32_t> samples((size_t)g.width);
-  for (int32_t i = 0; i < g.height; ++i) {
-    zelk::RotationRowSamples(g, i, RotationRowTerms::CosineFloat, 0, g.width, samples.data());
-    const int32_t top = g.height - 1 - i;
-    for (int32_t j = 0; j < g.width; ++j)
-      if (samples[(size_t)j] >= 0) o.At(j, top) = s.pixels[samples[(size_t)j]];
-  }
+  // Every counting sample, zero or not.
+  zelk::RotateInto(g, RotationRowTerms::CosineFloat, s.pixels, o, 0, 0, false);
   return out;
 }
 
@@ -97,12 +87,42 @@ int CDisplay::TileDraw(int x, int y, int w, int h, iBitmapX* tile, iBitmapX* dst
   const zelk::TileLayout t =
       zelk::MakeTileLayout(tile->GetWidth(), tile->GetHeight(), x, y, w, h, d.width, d.height);
   if (t.Empty()) return 0;
-  iBitmapX* area = CreateBitmap(t.windowWidth, t.windowHeight, false);
-  if (!area) return 0;
-  for (int32_t i = t.firstColumn; i < t.endColumn; ++i)
-    for (int32_t j = t.firstRow; j < t.endRow; ++j) BltMMX(t.X(i), t.Y(j), tile, area, false);
-  BltMMX((int32_t)((int64_t)x + t.windowLeft), (int32_t)((int64_t)y + t.windowTop), area, dst, key);
-  RemoveBitmap(area);
+  const int32_t left = (int32_t)((int64_t)x + t.windowLeft), top = (int32_t)((int64_t)y + t.windowTop);
+  PixelSpan s;
+  const bool pixels = zelk::PixelSpanOf(tile, &s) && s.width == t.tileWidth &&
+                      s.height == t.tileHeight;
+  const uint16_t* const tileEnd = pixels ? &s.At(0, s.height - 1) + s.width : nullptr;
+  const uint16_t* const windowEnd = &d.At(left, top + t.windowHeight - 1) + t.windowWidth;
+  if (pixels && s.pixels < windowEnd && &d.At(left, top) < tileEnd) {
+    // A tile drawn over itself: its copies are built in a work area first.
+    iBitmapX* area = CreateBitmap(t.windowWidth, t.windowHeight, false);
+    if (!area) return 0;
+    for (int32_t i = t.firstColumn; i < t.endColumn; ++i)
+      for (int32_t j = t.firstRow; j < t.endRow; ++j) BltMMX(t.X(i), t.Y(j), tile, area, false);
+    BltMMX(left, top, area, dst, key);
+    RemoveBitmap(area);
+    return 0;
+  }
+  if (!pixels) {
+    // A tile the blits cannot read leaves the area's 0s, which show unkeyed.
+    if (!key) zelk::FillRect16(d, left, top, left + t.windowWidth, top + t.windowHeight, 0);
+    return 0;
+  }
+  // Each copy of the tile straight into dst, cut to the window.
+  const zelk::BlitKernel copy =
+      zelk::FindBlitKernel(key ? zelk::BlitOp::CopyKey : zelk::BlitOp::Copy, zelk::BlitForm::Mmx,
+                           m_pixelFormat);
+  for (int32_t j = t.firstRow; j < t.endRow; ++j) {
+    const int32_t y0 = t.Y(j) > 0 ? t.Y(j) : 0;
+    const int32_t y1 = t.Y(j) + t.tileHeight < t.windowHeight ? t.Y(j) + t.tileHeight : t.windowHeight;
+    for (int32_t i = t.firstColumn; i < t.endColumn; ++i) {
+      const int32_t x0 = t.X(i) > 0 ? t.X(i) : 0;
+      const int32_t x1 = t.X(i) + t.tileWidth < t.windowWidth ? t.X(i) + t.tileWidth : t.windowWidth;
+      const zelk::BlitJob job{&d.At(left + x0, top + y0), d.pitch, &s.At(x0 - t.X(i), y0 - t.Y(j)),
+                              s.pitch, nullptr, x1 - x0, y1 - y0};
+      copy(job, 0);
+    }
+  }
   return 0;
 }
 

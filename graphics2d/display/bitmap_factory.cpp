@@ -32,17 +32,25 @@ bool ComposeName(char (&out)[kNameBytes], const char* format, const char* a, con
 iBitmapX* MakeBitmap(CDisplay* display, int width, int height, bool alpha, bool clear) {
   zelk::BitmapGeometry geometry;
   if (!zelk::ComputeGeometry(width, height, &geometry)) return nullptr;
+  // The buffers first: a size this process cannot hold gives no bitmap.
+  void* pixels = CBitmapX::Allocate(geometry.elements * 2, clear);
+  BYTE* plane = alpha ? static_cast<BYTE*>(CBitmapX::Allocate(geometry.elements, clear)) : nullptr;
+  if (!pixels || (alpha && !plane)) {
+    CBitmapX::Free(pixels);
+    CBitmapX::Free(plane);
+    return nullptr;
+  }
   auto* bitmap = new CBitmapX;
   display->AddBitmap(bitmap);
   bitmap->SetOwner(display);
   bitmap->SetWidth(width);
   bitmap->SetHeight(height);
   bitmap->SetPitchPad(geometry.pad);
-  bitmap->SetBuffer(CBitmapX::Allocate(geometry.elements * 2, clear));
+  bitmap->SetBuffer(pixels);
   if (alpha) {
     bitmap->SetAlphaFlag(true);
     bitmap->SetFormat(BFMT_BUFFER16_ALPHA);
-    bitmap->SetAlphaBuffer(static_cast<BYTE*>(CBitmapX::Allocate(geometry.elements, clear)));
+    bitmap->SetAlphaBuffer(plane);
   }
   return bitmap;
 }
@@ -101,6 +109,7 @@ iBitmapX* CDisplay::CloneBitmap(iBitmapX* source) {
   // rows hold and zeros after.
   const int srcPitch = source->GetPitch(), pitch = copy->GetPitch();
   const int common = srcPitch < pitch ? srcPitch : pitch;
+  if (pitch <= 0) return copy;  // rows without a pixel: nothing to copy
   auto* from = static_cast<const uint16_t*>(source->GetBuffer());
   auto* to = static_cast<uint16_t*>(copy->GetBuffer());
   for (int y = 0; y < height; ++y) {

@@ -1,8 +1,10 @@
 // The three clears of the render target.
 #include <algorithm>
 
+#include "core/processor_features.h"
+#include "graphics2d/blit/pixel/blit_kernels.h"
 #include "graphics2d/display/display.h"
-#include "graphics2d/display/pixel/display_clear_mmx.h"
+#include "graphics2d/display/pixel/stream_fill.h"
 
 namespace {
 
@@ -32,22 +34,36 @@ uint16_t* ScreenQuads(iBitmapX* target, int32_t width, int32_t height, size_t* q
   return pixels;
 }
 
+// Read once, when the library loads: the stream stores need SSE (MMX
+// registers) or SSE2.
+const uint32_t kFeatures = zelk::ProcessorFeatureBits();
+
 }  // namespace
 
 void CDisplay::Clear(DWORD color) {
   size_t count;
   if (uint16_t* pixels = TargetPixels(m_renderTarget, &count))
-    std::fill_n(pixels, count, static_cast<uint16_t>(color));
+    zelk::FillPixels16(pixels, count, static_cast<uint16_t>(color));
 }
 
+// The widest stores the processor has fill the same quads.
 void CDisplay::ClearMMX(DWORD color) {
   size_t quads;
   if (uint16_t* pixels = ScreenQuads(m_renderTarget, m_width, m_height, &quads))
-    zelk::FillQuadsMMX(pixels, quads, static_cast<uint16_t>(color));
+    zelk::FillPixels16(pixels, quads * 4, static_cast<uint16_t>(color));
 }
 
 void CDisplay::ClearStream(DWORD color) {
   size_t quads;
-  if (uint16_t* pixels = ScreenQuads(m_renderTarget, m_width, m_height, &quads))
-    zelk::FillQuadsStream(pixels, quads, static_cast<uint16_t>(color));
+  uint16_t* pixels = ScreenQuads(m_renderTarget, m_width, m_height, &quads);
+  if (!pixels) return;
+  const uint16_t c = static_cast<uint16_t>(color);
+  if (kFeatures & zelk::kFeatureSse2) {
+    zelk::FillStreamSse2(pixels, quads * 4, c);
+  } else if (kFeatures & zelk::kFeatureSse) {
+    zelk::FillQuadsStream(pixels, quads, c);
+  } else {
+    // No non-temporal store without SSE: plain stores, the same pixels.
+    zelk::FillPixels16(pixels, quads * 4, c);
+  }
 }

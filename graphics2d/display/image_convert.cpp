@@ -6,10 +6,6 @@
 
 namespace zelk {
 
-const DecodedLayout kTgaLayout = {4, 3, 2, 1, 0, false};
-const DecodedLayout kBmpLayout = {3, 0, 1, 2, -1, false};
-const DecodedLayout kJpgLayout = {3, 2, 1, 0, -1, true};
-
 bool ComputeGeometry(int32_t width, int32_t height, BitmapGeometry* out) {
   if (width < 0 || height < 0) return false;
   const int64_t pad = (4 - width % 4) % 4;
@@ -22,23 +18,12 @@ bool ComputeGeometry(int32_t width, int32_t height, BitmapGeometry* out) {
   return true;
 }
 
-namespace {
-
-size_t DecodedRowBytes(const DecodedLayout& layout, int32_t width) {
-  size_t row = static_cast<size_t>(width) * layout.bytesPerPixel;
-  if (layout.rowsPadded) row += static_cast<size_t>(width % 4);
-  return row;
-}
-
-}  // namespace
-
-size_t DecodedBytes(const DecodedLayout& layout, int32_t width, int32_t height) {
-  return DecodedRowBytes(layout, width) * static_cast<size_t>(height);
-}
-
 void ConvertDecoded(const uint8_t* src, const DecodedLayout& layout, int32_t width, int32_t height,
                     iDisplay* display, uint16_t* dst, int32_t pitch, uint8_t* alpha) {
   const size_t rowBytes = DecodedRowBytes(layout, width);
+  // Rows without a pixel (a file may claim 0 x 2^31 - 1) hold nothing to
+  // write: no walk over them.
+  if (pitch <= 0) return;
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* s = src + rowBytes * y;
     uint16_t* d = dst + static_cast<size_t>(pitch) * y;

@@ -6,6 +6,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "graphics2d/display/pixel/decoded_layout.h"
+
 class iDisplay;
 
 namespace zelk {
@@ -19,20 +21,6 @@ struct BitmapGeometry {
   size_t elements = 0;  // pitch x height
 };
 bool ComputeGeometry(int32_t width, int32_t height, BitmapGeometry* out);
-
-// How a reader of the core services lays out its decoded pixels.
-struct DecodedLayout {
-  int32_t bytesPerPixel;
-  int32_t red, green, blue;  // byte offsets within a pixel
-  int32_t alpha;             // byte offset of the alpha, or -1
-  bool rowsPadded;           // each row padded to a multiple of 4 bytes
-};
-extern const DecodedLayout kTgaLayout;  // A, B, G, R
-extern const DecodedLayout kBmpLayout;  // R, G, B
-extern const DecodedLayout kJpgLayout;  // B, G, R, rows padded by width % 4 bytes
-
-// Bytes the decoded image of a layout holds.
-size_t DecodedBytes(const DecodedLayout& layout, int32_t width, int32_t height);
 
 // Writes every image pixel of the decoded rows as the display's colour (and,
 // when alpha is given, A >> 3 into it), and 0 into the pad pixels and pad

@@ -22,6 +22,8 @@ long CNet::LiveCount() { return g_nLiveNets; }
 
 CNet::CNet() {
   InitializeCriticalSection(&m_IoLock);
+  InitializeCriticalSection(&m_ReadLock);
+  InitializeCriticalSection(&m_FnLock);
   MakeEvents();
   ++g_nLiveNets;
 }
@@ -32,8 +34,82 @@ CNet::~CNet() {
   if (m_hCoder) FreeLibrary(m_hCoder);
   for (HMODULE h : m_OlderCoders) FreeLibrary(h);
   CloseSocketAndEvents();
+  // Nothing can use a socket of an object being destroyed any more.
+  for (SOCKET s : m_RetiredSockets) closesocket(s);
+  DeleteCriticalSection(&m_FnLock);
+  DeleteCriticalSection(&m_ReadLock);
   DeleteCriticalSection(&m_IoLock);
   --g_nLiveNets;
+}
+
+CNet::SocketUse::SocketUse(CNet* net) : s(net->TakeSocketUse()), net_(net) {}
+CNet::SocketUse::~SocketUse() { net_->EndSocketUse(s); }
+
+SOCKET CNet::TakeSocketUse() {
+  Hold hold(m_IoLock);
+  if (m_Socket != INVALID_SOCKET) ++m_SocketUsers[m_Socket];
+  return m_Socket;
+}
+
+void CNet::EndSocketUse(SOCKET s) {
+  if (s == INVALID_SOCKET) return;
+  Hold hold(m_IoLock);
+  auto user = m_SocketUsers.find(s);
+  if (user == m_SocketUsers.end() || --user->second > 0) return;
+  m_SocketUsers.erase(user);
+  for (size_t i = 0; i < m_RetiredSockets.size(); ++i) {
+    if (m_RetiredSockets[i] != s) continue;
+    closesocket(s);
+    m_RetiredSockets.erase(m_RetiredSockets.begin() + i);
+    break;
+  }
+}
+
+void CNet::RetireSocket() {
+  Hold hold(m_IoLock);
+  if (m_Socket == INVALID_SOCKET) return;
+  if (m_SocketUsers.count(m_Socket)) {
+    // A call on another thread uses it: wake that call; it closes the socket.
+    shutdown(m_Socket, SD_BOTH);
+    m_RetiredSockets.push_back(m_Socket);
+  } else {
+    closesocket(m_Socket);
+  }
+  m_Socket = INVALID_SOCKET;
+}
+
+SOCKET CNet::GetSocket() {
+  Hold hold(m_IoLock);
+  return m_Socket;
+}
+
+NetCallbacks CNet::Callbacks() {
+  Hold hold(m_FnLock);
+  return m_Callbacks;
+}
+
+NetCoder CNet::Coder() {
+  Hold hold(m_FnLock);
+  return m_Coder;
+}
+
+void CNet::SetCallback(NetEventCallback NetCallbacks::*which, NetEventCallback f) {
+  Hold hold(m_FnLock);
+  m_Callbacks.*which = f;
+}
+
+void CNet::SetQueueBudget(zelk::net::QueueBudget* budget) {
+  m_Queue.Lock();
+  m_Queue.Bytes().SetBudget(budget);
+  m_Queue.Unlock();
+}
+
+void CNet::Drop(const char* text) {
+  m_bMalformed = true;
+  if (!m_bMalformedReported.exchange(true)) ErrorMessage(Text("%s"), text);
+  // Wakes a worker waiting on this connection, so that it ends it now.
+  Hold hold(m_IoLock);
+  if (m_hEvents[0]) SetEvent(m_hEvents[0]);
 }
 
 void CNet::MakeEvents() {
@@ -48,8 +124,7 @@ void CNet::CloseSocketAndEvents() {
     if (h) CloseHandle(h);
     h = nullptr;
   }
-  if (m_Socket != INVALID_SOCKET) closesocket(m_Socket);
-  m_Socket = INVALID_SOCKET;
+  RetireSocket();
 }
 
 bool CNet::StartWorker() {
@@ -99,7 +174,7 @@ void CNet::StopWorker() {
 
 long CNet::Create(const char* address, long port, long type) {
   // A socket or worker still held from before is ended, not leaked.
-  if (m_Socket != INVALID_SOCKET || m_hThread) Close();
+  if (HoldsSomething()) Close();
   m_bClosed = true;
   m_bConnectFailed = false;
   m_bConnected = false;
@@ -126,8 +201,13 @@ long CNet::Create(const char* address, long port, long type) {
   return 0;
 }
 
-void CNet::ResetStream() {
+bool CNet::HoldsSomething() {
   Hold hold(m_IoLock);
+  return m_Socket != INVALID_SOCKET || m_hThread;
+}
+
+void CNet::ResetStream() {
+  Hold hold(m_ReadLock);
   m_StreamCheck.Reset();
   m_bMalformed = false;
   m_bMalformedReported = false;
@@ -154,9 +234,10 @@ bool BindAny(SOCKET s, long port) {
 }  // namespace
 
 long CNet::Connect() {
-  if (m_Socket == INVALID_SOCKET) return -1;
+  if (GetSocket() == INVALID_SOCKET) return -1;
   if (!StartWorker()) return StepFailed(texts::kThreadError, 5);
-  if (!BindAny(m_Socket, 0)) return StepFailed(texts::kBindError, 6);
+  SocketUse use(this);
+  if (!BindAny(use.s, 0)) return StepFailed(texts::kBindError, 6);
   if (!SelectEvents(FD_CONNECT | FD_CLOSE)) return StepFailed(texts::kEventSelectError, 7);
 
   sockaddr_in target = {};
@@ -172,27 +253,35 @@ long CNet::Connect() {
     memcpy(&target.sin_addr, host->h_addr_list[0], 4);
   }
   // Non-blocking: the outcome reaches the worker as FD_CONNECT.
-  connect(m_Socket, reinterpret_cast<sockaddr*>(&target), sizeof target);
+  connect(use.s, reinterpret_cast<sockaddr*>(&target), sizeof target);
   return 0;
 }
 
 long CNet::Listen() {
-  if (m_Socket == INVALID_SOCKET) return -1;
+  if (GetSocket() == INVALID_SOCKET) return -1;
   if (!StartWorker()) return StepFailed(texts::kThreadError, 5);
-  if (!BindAny(m_Socket, m_nPort)) return StepFailed(texts::kBindError, 6);
+  SocketUse use(this);
+  if (!BindAny(use.s, m_nPort)) return StepFailed(texts::kBindError, 6);
   if (!SelectEvents(FD_ACCEPT | FD_CLOSE)) return StepFailed(texts::kEventSelectError, 7);
-  if (listen(m_Socket, SOMAXCONN) == SOCKET_ERROR) return StepFailed(texts::kListenError, 8);
+  if (listen(use.s, SOMAXCONN) == SOCKET_ERROR) return StepFailed(texts::kListenError, 8);
   m_bListening = true;
   return 0;
 }
 
 long CNet::Accept(iNet* listener) {
-  if (m_Socket != INVALID_SOCKET || m_hThread) Close();
+  if (HoldsSomething()) Close();
   m_bClosed = false;
   ResetStream();
   int length = sizeof m_PeerAddress;
-  SOCKET s = accept(listener->GetSocket(), reinterpret_cast<sockaddr*>(&m_PeerAddress), &length);
-  int error = s == INVALID_SOCKET ? WSAGetLastError() : 0;
+  SOCKET s = INVALID_SOCKET;
+  int error = 0;
+  if (CNet* ours = dynamic_cast<CNet*>(listener)) {
+    SocketUse from(ours);  // the listener may be closed on another thread meanwhile
+    s = accept(from.s, reinterpret_cast<sockaddr*>(&m_PeerAddress), &length);
+  } else {
+    s = accept(listener->GetSocket(), reinterpret_cast<sockaddr*>(&m_PeerAddress), &length);
+  }
+  if (s == INVALID_SOCKET) error = WSAGetLastError();
   {
     Hold hold(m_IoLock);
     m_Socket = s;
@@ -233,7 +322,7 @@ bool CNet::SelectEvents(long mask) {
 bool CNet::SelectDataEvents() { return SelectEvents(FD_READ | FD_WRITE | FD_CLOSE); }
 
 long CNet::Send(const char* data, long length) {
-  if (m_Socket == INVALID_SOCKET) return -1;
+  if (GetSocket() == INVALID_SOCKET) return -1;
   if (length < 0 || (length > 0 && !data)) {
     WSASetLastError(WSAEFAULT);
     zelk::net::ReportSocketFailure(texts::kSendError, WSAEFAULT, false);
@@ -244,29 +333,34 @@ long CNet::Send(const char* data, long length) {
 
 long CNet::SendBytes(const uint8_t* data, int64_t length) {
   const bool wasOpen = !m_bClosed;
+  SocketUse use(this);  // no lock across the sends and waits
+  const SOCKET s = use.s;
+  DWORD progress = GetTickCount();
   while (length > 0) {
     int chunk = length > 0x40000000 ? 0x40000000 : static_cast<int>(length);
     int sent = SOCKET_ERROR;
-    int error = 0;
-    SOCKET s;
-    {
-      Hold hold(m_IoLock);
-      s = m_Socket;
-      if (s == INVALID_SOCKET) {
-        error = WSAENOTSOCK;
-      } else {
-        sent = send(s, reinterpret_cast<const char*>(data), chunk, 0);
-        if (sent == SOCKET_ERROR) error = WSAGetLastError();
-      }
+    int error = WSAENOTSOCK;
+    if (s != INVALID_SOCKET) {
+      sent = send(s, reinterpret_cast<const char*>(data), chunk, 0);
+      if (sent == SOCKET_ERROR) error = WSAGetLastError();
     }
     if (sent > 0) {
       data += sent;
       length -= sent;
+      progress = GetTickCount();
       continue;
     }
     const bool closedMeanwhile = wasOpen && m_bClosed;
     if ((error == WSAEWOULDBLOCK || error == WSAENOBUFS) && !closedMeanwhile) {
-      // The socket is full: wait until it takes more, so the packet goes whole.
+      // The socket is full: wait until it takes more, so the packet goes
+      // whole; but a peer that takes nothing for this long is dropped, so
+      // that it cannot hold up the thread that sends (and every connection
+      // that thread serves). A connection already being dropped waits no more.
+      if (m_bMalformed) return 10;
+      if (GetTickCount() - progress >= static_cast<DWORD>(NET_SEND_TIMEOUT_MS)) {
+        Drop(texts::kSendTimedOut);
+        return 10;
+      }
       fd_set writable;
       FD_ZERO(&writable);
       FD_SET(s, &writable);
@@ -282,12 +376,14 @@ long CNet::SendBytes(const uint8_t* data, int64_t length) {
 }
 
 long CNet::Recv(char* buffer, long size) {
-  if (m_Socket == INVALID_SOCKET) return -1;
   const bool wasOpen = !m_bClosed;
   int got, error = 0;
   {
-    Hold hold(m_IoLock);
-    got = recv(m_Socket, buffer, size, 0);
+    // A socket that was only created blocks in its receive: no lock is held
+    // meanwhile, and a Close on another thread wakes it.
+    SocketUse use(this);
+    if (use.s == INVALID_SOCKET) return -1;
+    got = recv(use.s, buffer, size, 0);
     if (got == SOCKET_ERROR) error = WSAGetLastError();
   }
   if (got == SOCKET_ERROR) {
@@ -328,20 +424,24 @@ void CNet::DrainBeforeClose(iNet* net) {
   // Bounded: a peer that keeps sending cannot hold the thread here.
   for (int round = 0; round < 256 && !m_bMalformed; ++round) {
     unsigned long waiting = 0;
-    if (m_Socket == INVALID_SOCKET || GetReceivableSize(&waiting) != 0 || waiting == 0) break;
+    if (GetSocket() == INVALID_SOCKET || GetReceivableSize(&waiting) != 0 || waiting == 0) break;
     net->OnRead(net, 0);
   }
 }
 
-long CNet::OnAccept(iNet* net, long error) { return m_pOnAccept ? m_pOnAccept(net, error) : 0; }
+namespace {
+long Call(NetEventCallback f, iNet* net, long error) { return f ? f(net, error) : 0; }
+}  // namespace
+
+long CNet::OnAccept(iNet* net, long error) { return Call(Callbacks().accept, net, error); }
 
 long CNet::OnConnect(iNet* net, long error) {
   m_bConnected = error == 0;
-  return m_pOnConnect ? m_pOnConnect(net, error) : 0;
+  return Call(Callbacks().connect, net, error);
 }
 
-long CNet::OnWrite(iNet* net, long error) { return m_pOnWrite ? m_pOnWrite(net, error) : 0; }
+long CNet::OnWrite(iNet* net, long error) { return Call(Callbacks().write, net, error); }
 
-long CNet::OnClose(iNet* net, long error) { return m_pOnClose ? m_pOnClose(net, error) : 0; }
+long CNet::OnClose(iNet* net, long error) { return Call(Callbacks().close, net, error); }
 
 iNet* CreateNet() { return new CNet; }

@@ -7,9 +7,25 @@
 #include "ZelkNet.h"
 
 #include <atomic>
+#include <map>
 #include <vector>
 
 #include "net/net_package.h"
+
+// The five game callbacks and the five coder functions of a connection. Each
+// set is written whole under the connection's lock and copied whole by a
+// network thread once per event, so no event sees half of a change.
+struct NetCallbacks {
+  NetEventCallback accept = nullptr, connect = nullptr, read = nullptr, write = nullptr, close = nullptr;
+};
+struct NetCoder {
+  NetPackageDecoderFunc decoder = nullptr;
+  NetPackageEncoderFunc encoder = nullptr;
+  GetDefaultLengthFunc defaultLength = nullptr;
+  GetDecoderLengthFunc decoderLength = nullptr;
+  GetEncoderLengthFunc encoderLength = nullptr;
+  bool HasEncoder() const { return encoder && encoderLength && defaultLength; }
+};
 
 class CNet : public iNet {
  public:
@@ -38,24 +54,24 @@ class CNet : public iNet {
   char* GetAddress() override { return m_szAddress; }
   long GetType() override { return m_nType; }
   long GetPort() override { return m_nPort; }
-  SOCKET GetSocket() override { return m_Socket; }
+  SOCKET GetSocket() override;
   HANDLE* GetEvents() override { return m_hEvents; }
   HANDLE GetEvent(long index) override;
-  void SetAcceptCallback(NetEventCallback callback) override { m_pOnAccept = callback; }
-  void SetConnectCallback(NetEventCallback callback) override { m_pOnConnect = callback; }
-  void SetReadCallback(NetEventCallback callback) override { m_pOnRead = callback; }
-  void SetWriteCallback(NetEventCallback callback) override { m_pOnWrite = callback; }
-  void SetCloseCallback(NetEventCallback callback) override { m_pOnClose = callback; }
-  NetEventCallback GetAcceptCallback() override { return m_pOnAccept; }
-  NetEventCallback GetConnectCallback() override { return m_pOnConnect; }
-  NetEventCallback GetReadCallback() override { return m_pOnRead; }
-  NetEventCallback GetWriteCallback() override { return m_pOnWrite; }
-  NetEventCallback GetCloseCallback() override { return m_pOnClose; }
-  void SetNetPackageDecoder(NetPackageDecoderFunc f) override { m_pDecoder = f; }
-  void SetNetPackageEncoder(NetPackageEncoderFunc f) override { m_pEncoder = f; }
-  void SetGetDefaultLength(GetDefaultLengthFunc f) override { m_pDefaultLength = f; }
-  void SetGetDecoderLength(GetDecoderLengthFunc f) override { m_pDecoderLength = f; }
-  void SetGetEncoderLength(GetEncoderLengthFunc f) override { m_pEncoderLength = f; }
+  void SetAcceptCallback(NetEventCallback f) override { SetCallback(&NetCallbacks::accept, f); }
+  void SetConnectCallback(NetEventCallback f) override { SetCallback(&NetCallbacks::connect, f); }
+  void SetReadCallback(NetEventCallback f) override { SetCallback(&NetCallbacks::read, f); }
+  void SetWriteCallback(NetEventCallback f) override { SetCallback(&NetCallbacks::write, f); }
+  void SetCloseCallback(NetEventCallback f) override { SetCallback(&NetCallbacks::close, f); }
+  NetEventCallback GetAcceptCallback() override { return Callbacks().accept; }
+  NetEventCallback GetConnectCallback() override { return Callbacks().connect; }
+  NetEventCallback GetReadCallback() override { return Callbacks().read; }
+  NetEventCallback GetWriteCallback() override { return Callbacks().write; }
+  NetEventCallback GetCloseCallback() override { return Callbacks().close; }
+  void SetNetPackageDecoder(NetPackageDecoderFunc f) override { SetCoderPart(&NetCoder::decoder, f); }
+  void SetNetPackageEncoder(NetPackageEncoderFunc f) override { SetCoderPart(&NetCoder::encoder, f); }
+  void SetGetDefaultLength(GetDefaultLengthFunc f) override { SetCoderPart(&NetCoder::defaultLength, f); }
+  void SetGetDecoderLength(GetDecoderLengthFunc f) override { SetCoderPart(&NetCoder::decoderLength, f); }
+  void SetGetEncoderLength(GetEncoderLengthFunc f) override { SetCoderPart(&NetCoder::encoderLength, f); }
   long OnAccept(iNet* net, long error) override;
   long OnConnect(iNet* net, long error) override;
   long OnRead(iNet* net, long error) override;
@@ -73,9 +89,15 @@ class CNet : public iNet {
   // Selects FD_READ, FD_WRITE and FD_CLOSE; false when that fails.
   bool SelectDataEvents();
   bool SelectEvents(long mask);
-  // True once a malformed packet was seen on this connection: its thread
-  // then ends it as though the peer had closed.
+  // True once this connection is to be dropped (a malformed packet, received
+  // bytes it could not hold, or a peer that stopped taking what is sent):
+  // its thread then ends it as though the peer had closed.
   bool IsMalformed() { return m_bMalformed; }
+  // The callbacks and the coder as one consistent copy each.
+  NetCallbacks Callbacks();
+  NetCoder Coder();
+  // The bytes this connection queues count against a server's budget.
+  void SetQueueBudget(zelk::net::QueueBudget* budget);
   // Moves what is still waiting on the socket into the queue after the
   // peer's close, so that the data comes before the close.
   void DrainBeforeClose(iNet* net);
@@ -92,12 +114,41 @@ class CNet : public iNet {
   void StopWorker();
   // Starts the worker (Connect and Listen); false when it cannot be.
   bool StartWorker();
-  // Hands this object's five coder functions to conn through its setters
-  // (the library handle stays here).
+  // Hands this object's five coder functions to conn (the library handle
+  // stays here); to one of ours as one unit.
   void GiveCoderTo(iNet* conn);
+
+  // The socket for one platform call made without the lock: while it is in
+  // use, closing the object only shuts it down (waking a blocked call), and
+  // the last user closes it, so a handle is never closed under a call nor
+  // reused by another socket meanwhile. `s` is INVALID_SOCKET when the
+  // object holds none.
+  class SocketUse {
+   public:
+    explicit SocketUse(CNet* net);
+    ~SocketUse();
+    SocketUse(const SocketUse&) = delete;
+    SocketUse& operator=(const SocketUse&) = delete;
+    const SOCKET s;
+
+   private:
+    CNet* net_;
+  };
 
  private:
   long SendBytes(const uint8_t* data, int64_t length);
+  // A socket or a worker to end before the object is made anew.
+  bool HoldsSomething();
+  SOCKET TakeSocketUse();
+  void EndSocketUse(SOCKET s);
+  // Closes the held socket, or only shuts it down while a call uses it.
+  void RetireSocket();
+  void SetCallback(NetEventCallback NetCallbacks::*which, NetEventCallback f);
+  template <typename F>
+  void SetCoderPart(F NetCoder::*which, F f);
+  // Drops this connection: one error line in the debug log (the first
+  // reason only), and the connection's thread closes it.
+  void Drop(const char* text);
   // A new stream: no packet half read, no malformed report yet.
   void ResetStream();
   void CloseSocketAndEvents();
@@ -111,11 +162,7 @@ class CNet : public iNet {
 
   // Packet coder: the plug-in library and its five functions.
   HMODULE m_hCoder = nullptr;
-  NetPackageDecoderFunc m_pDecoder = nullptr;
-  NetPackageEncoderFunc m_pEncoder = nullptr;
-  GetDefaultLengthFunc m_pDefaultLength = nullptr;
-  GetDecoderLengthFunc m_pDecoderLength = nullptr;
-  GetEncoderLengthFunc m_pEncoderLength = nullptr;
+  NetCoder m_Coder;  // under m_FnLock
 
   long m_nPort = 5555;  // only its low 16 bits reach the socket
   long m_nType = 1;     // SOCK_STREAM
@@ -129,17 +176,21 @@ class CNet : public iNet {
   HANDLE m_hEvents[2] = {nullptr, nullptr};  // network event, stop event
   sockaddr_in m_PeerAddress = {};
   NetReceiveQueue m_Queue;
-  NetEventCallback m_pOnAccept = nullptr;
-  NetEventCallback m_pOnConnect = nullptr;
-  NetEventCallback m_pOnRead = nullptr;
-  NetEventCallback m_pOnWrite = nullptr;
-  NetEventCallback m_pOnClose = nullptr;
+  NetCallbacks m_Callbacks;  // under m_FnLock
+  CRITICAL_SECTION m_FnLock;
 
   // Guards the socket and event handles and the worker's handles against a
-  // Close on another thread, and keeps receives and the stream check in
-  // arrival order. Recursive; never held while a callback of the game runs,
-  // a box is shown or a thread is waited for.
+  // Close on another thread. Recursive; never held while a callback of the
+  // game runs, a box is shown, a thread is waited for or a platform call
+  // may block.
   CRITICAL_SECTION m_IoLock;
+  // Keeps receives and the stream check in arrival order (the receives are
+  // on a socket with data waiting, so they do not block).
+  CRITICAL_SECTION m_ReadLock;
+  // Calls using each socket now (SocketUse), and the sockets closed while in
+  // use, which their last user closes; under m_IoLock.
+  std::map<SOCKET, int> m_SocketUsers;
+  std::vector<SOCKET> m_RetiredSockets;
   zelk::net::PackageStreamCheck m_StreamCheck;
   std::atomic<bool> m_bMalformed{false};
   std::atomic<bool> m_bMalformedReported{false};
@@ -151,5 +202,12 @@ class CNet : public iNet {
   std::vector<HMODULE> m_OlderCoders;
   std::atomic<unsigned> m_nWorkerGeneration{0};
 };
+
+template <typename F>
+void CNet::SetCoderPart(F NetCoder::*which, F f) {
+  EnterCriticalSection(&m_FnLock);
+  m_Coder.*which = f;
+  LeaveCriticalSection(&m_FnLock);
+}
 
 #endif

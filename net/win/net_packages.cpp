@@ -2,10 +2,12 @@
 // one packet, the three queue readers and the packet-coder plug-in.
 #include <string.h>
 
+#include <memory>
 #include <vector>
 
 #include "ZelkCore.h"
-#include "net/win/guarded_call.h"
+#include "core/fallible_alloc.h"
+#include "core/win/guarded_call.h"
 #include "net/win/lock.h"
 #include "net/win/net.h"
 #include "net/net_texts.h"
@@ -56,7 +58,7 @@ struct CoderCall {
 };
 
 // Calls an encoder or decoder: false when it did not return.
-bool CallCoder(CoderCall& call) { return zelk::net::CallGuarded(&CoderCall::Run, &call); }
+bool CallCoder(CoderCall& call) { return zelk::CallGuarded(&CoderCall::Run, &call); }
 
 }  // namespace
 
@@ -65,39 +67,50 @@ long CNet::OnRead(iNet* net, long error) {
   GetReceivableSize(&count);
   if (static_cast<long>(count) <= 0) return 0;
 
-  std::vector<uint8_t> bytes(count);
   const bool wasOpen = !m_bClosed;
   int got = SOCKET_ERROR, failure = 0;
   HeadStatus newlyBad = HeadStatus::kWhole;
+  const char* drop = nullptr;
   {
-    Hold hold(m_IoLock);
-    if (m_Socket == INVALID_SOCKET) {
-      failure = WSAENOTSOCK;
+    Hold order(m_ReadLock);
+    std::unique_ptr<uint8_t[]> bytes(zelk::TryNewArray<uint8_t>(count));
+    if (!bytes) {
+      drop = texts::kQueueOutOfMemory;
     } else {
-      got = recv(m_Socket, reinterpret_cast<char*>(bytes.data()), static_cast<int>(count), 0);
-      if (got == SOCKET_ERROR) failure = WSAGetLastError();
+      SocketUse use(this);
+      if (use.s == INVALID_SOCKET) {
+        failure = WSAENOTSOCK;
+      } else {
+        // Data is waiting (counted above), so this does not block.
+        got = recv(use.s, reinterpret_cast<char*>(bytes.get()), static_cast<int>(count), 0);
+        if (got == SOCKET_ERROR) failure = WSAGetLastError();
+      }
     }
-    if (got > 0) {
-      // Only the bytes received, and of those only a well-formed stream.
-      const bool wasBad = m_StreamCheck.malformed();
-      size_t keep = m_StreamCheck.Feed(bytes.data(), static_cast<size_t>(got));
-      m_Queue.Append(bytes.data(), static_cast<unsigned long>(keep));
-      if (!wasBad && m_StreamCheck.malformed()) newlyBad = m_StreamCheck.status();
+    // A connection being dropped queues nothing more.
+    if (got > 0 && !m_bMalformed) {
+      // Queued whole or not at all: a connection that cannot hold them is
+      // dropped with nothing of them half-queued.
+      QueueHold hold(m_Queue);
+      switch (zelk::net::QueueReceived(m_Queue.Bytes(), m_StreamCheck, bytes.get(), static_cast<size_t>(got))) {
+        case zelk::net::ReceiveOutcome::kQueued: break;
+        case zelk::net::ReceiveOutcome::kMalformed: newlyBad = m_StreamCheck.status(); break;
+        case zelk::net::ReceiveOutcome::kOverBudget: drop = texts::kServerBudgetExceeded; break;
+        case zelk::net::ReceiveOutcome::kNoMemory: drop = texts::kQueueOutOfMemory; break;
+      }
     }
+  }
+  if (drop) {
+    Drop(drop);
+    return 0;
   }
   if (got == SOCKET_ERROR && failure != WSAEWOULDBLOCK)
     zelk::net::ReportSocketFailure(texts::kRecvError, failure, wasOpen && m_bClosed);
   if (newlyBad != HeadStatus::kWhole) ReportMalformed(newlyBad);
-  return m_pOnRead ? m_pOnRead(net, error) : 0;
+  NetEventCallback read = Callbacks().read;
+  return read ? read(net, error) : 0;
 }
 
-void CNet::ReportMalformed(HeadStatus status) {
-  m_bMalformed = true;
-  if (!m_bMalformedReported.exchange(true)) ErrorMessage(Text("%s"), zelk::net::MalformedText(status));
-  // Wakes a worker waiting on this connection, so that it ends it now.
-  Hold hold(m_IoLock);
-  if (m_hEvents[0]) SetEvent(m_hEvents[0]);
-}
+void CNet::ReportMalformed(HeadStatus status) { Drop(zelk::net::MalformedText(status)); }
 
 long CNet::ReaderFailed(PackageReader reader, HeadStatus status) {
   zelk::net::ReaderFailure f = zelk::net::ReaderFailureFor(reader, status);
@@ -133,11 +146,12 @@ long CNet::GetDecodedLength() {
     }
   }
   if (s != HeadStatus::kWhole) return ReaderFailed(PackageReader::kDecodedLength, s);
+  const NetCoder coder = Coder();
   long size = 0;
-  if (m_pDecoderLength) size = m_pDecoderLength(reinterpret_cast<const char*>(copy.data()), n);
-  if (size == 0 && m_pDefaultLength) size = m_pDefaultLength();
+  if (coder.decoderLength) size = coder.decoderLength(reinterpret_cast<const char*>(copy.data()), n);
+  if (size == 0 && coder.defaultLength) size = coder.defaultLength();
   // Without a decoder the payload is handed over as it came.
-  if (size == 0 && !m_pDecoder) size = n;
+  if (size == 0 && !coder.decoder) size = n;
   return size;
 }
 
@@ -146,12 +160,13 @@ long CNet::ReceivePackage(char* out, int* outLength) {
   HeadStatus s;
   std::vector<uint8_t> copy;
   long result = 0;
+  const NetCoder coder = Coder();
   {
     QueueHold hold(m_Queue);
     zelk::net::ByteQueue& queue = m_Queue.Bytes();
     s = zelk::net::ReadPackageHead(queue, &n);
     if (s == HeadStatus::kWhole) {
-      if (m_pDecoder) {
+      if (coder.decoder) {
         copy.resize(static_cast<size_t>(n) + 1);
         zelk::net::TakePayload(queue, n, copy.data());
       } else if (out && outLength && *outLength >= n) {
@@ -166,8 +181,8 @@ long CNet::ReceivePackage(char* out, int* outLength) {
     }
   }
   if (s != HeadStatus::kWhole) return ReaderFailed(PackageReader::kReceive, s);
-  if (m_pDecoder) {
-    CoderCall call = {m_pDecoder, reinterpret_cast<const char*>(copy.data()), n, out, outLength, 0};
+  if (coder.decoder) {
+    CoderCall call = {coder.decoder, reinterpret_cast<const char*>(copy.data()), n, out, outLength, 0};
     if (!CallCoder(call))
       Fatal(texts::kDecoderFault);
     else if (call.result != 0)
@@ -180,19 +195,19 @@ long CNet::SendPackage(const char* data, long length) {
   // Nothing to send, or more than any receiver takes: a head of length 0 or
   // less would block every receiver's queue.
   if (length <= 0 || length > zelk::net::kMaxPackageLength || !data) return -1;
-  const bool hasEncoder = m_pEncoder && m_pEncoderLength && m_pDefaultLength;
+  const NetCoder coder = Coder();
   std::vector<uint8_t> packet;
   int64_t n = length;
-  if (hasEncoder) {
-    int64_t room = m_pEncoderLength(data, length);
-    if (room == 0) room = m_pDefaultLength();
+  if (coder.HasEncoder()) {
+    int64_t room = coder.encoderLength(data, length);
+    if (room == 0) room = coder.defaultLength();
     if (room <= 0 || room > zelk::net::kMaxPackageLength) {
       Fatal(texts::kEncoderResult);
       return -1;
     }
     packet.assign(static_cast<size_t>(room) + 6, 0);
     int cell = static_cast<int>(room);
-    CoderCall call = {m_pEncoder, data, static_cast<int>(length),
+    CoderCall call = {coder.encoder, data, static_cast<int>(length),
                       reinterpret_cast<char*>(packet.data() + zelk::net::kPackageHeadSize), &cell, 0};
     const bool returned = CallCoder(call);
     if (!returned)
@@ -214,11 +229,17 @@ long CNet::SendPackage(const char* data, long length) {
 }
 
 void CNet::GiveCoderTo(iNet* conn) {
-  conn->SetNetPackageDecoder(m_pDecoder);
-  conn->SetNetPackageEncoder(m_pEncoder);
-  conn->SetGetDefaultLength(m_pDefaultLength);
-  conn->SetGetDecoderLength(m_pDecoderLength);
-  conn->SetGetEncoderLength(m_pEncoderLength);
+  const NetCoder coder = Coder();
+  if (CNet* ours = dynamic_cast<CNet*>(conn)) {
+    Hold hold(ours->m_FnLock);
+    ours->m_Coder = coder;
+    return;
+  }
+  conn->SetNetPackageDecoder(coder.decoder);
+  conn->SetNetPackageEncoder(coder.encoder);
+  conn->SetGetDefaultLength(coder.defaultLength);
+  conn->SetGetDecoderLength(coder.decoderLength);
+  conn->SetGetEncoderLength(coder.encoderLength);
 }
 
 long CNet::LoadNetPackageCoder(const char* fileName) {
@@ -236,11 +257,17 @@ long CNet::LoadNetPackageCoder(const char* fileName) {
     Fatal(texts::kCoderLoadFailed);
     return 1;
   }
-  // In this order; at the first missing export the later ones keep their values.
-  const bool complete = Look(module, "NetPackageDecoder", texts::kCoderNoDecoder, m_pDecoder) &&
-                        Look(module, "NetPackageEncoder", texts::kCoderNoEncoder, m_pEncoder) &&
-                        Look(module, "GetDefaultLength", texts::kCoderNoDefaultLength, m_pDefaultLength) &&
-                        Look(module, "GetDecoderLength", texts::kCoderNoDecoderLength, m_pDecoderLength) &&
-                        Look(module, "GetEncoderLength", texts::kCoderNoEncoderLength, m_pEncoderLength);
+  // In this order; at the first missing export the later ones keep their
+  // values. Looked up into a copy and published as one set.
+  NetCoder coder = Coder();
+  const bool complete = Look(module, "NetPackageDecoder", texts::kCoderNoDecoder, coder.decoder) &&
+                        Look(module, "NetPackageEncoder", texts::kCoderNoEncoder, coder.encoder) &&
+                        Look(module, "GetDefaultLength", texts::kCoderNoDefaultLength, coder.defaultLength) &&
+                        Look(module, "GetDecoderLength", texts::kCoderNoDecoderLength, coder.decoderLength) &&
+                        Look(module, "GetEncoderLength", texts::kCoderNoEncoderLength, coder.encoderLength);
+  {
+    Hold hold(m_FnLock);
+    m_Coder = coder;
+  }
   return complete ? 0 : 1;
 }

@@ -96,7 +96,8 @@ DWORD WINAPI NetThreadProc(LPVOID param) {
       }
       Sleep(1);
     } catch (...) {
-      Trace(texts::kWorkerException);
+      // An error line, not only a trace (which the log discards).
+      ErrorMessage(const_cast<char*>("%s"), texts::kWorkerException);
       Sleep(1);
     }
   }
@@ -137,7 +138,8 @@ bool ServiceConnection(iNet* server, NetClientList* list, iNet* conn) {
 }
 
 void ServiceFault() {
-  Trace(texts::kServiceException);
+  // An error line, not only a trace (which the log discards).
+  ErrorMessage(const_cast<char*>("%s"), texts::kServiceException);
   DWORD now = timeGetTime();
   DWORD last = g_dwLastNetTimeoutLog;
   if (static_cast<int32_t>(now - last) >= 20000) {

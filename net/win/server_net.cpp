@@ -42,6 +42,7 @@ long CServerNet::OnAccept(iNet* listener, long error) {
   }
   conn->SetReadCallback(listener->GetReadCallback());
   GiveCoderTo(conn);
+  conn->SetQueueBudget(&m_QueueBudget);
   m_ClientList.push_back(conn);
   return CNet::OnAccept(conn, error);
 }

@@ -25,6 +25,8 @@ class CServerNet : public CNet {
   DWORD m_dwServiceThreadId = 0;
   std::atomic<bool> m_bRunning{true};
   NetClientList m_ClientList;
+  // What the accepted connections together hold received but not yet taken.
+  zelk::net::QueueBudget m_QueueBudget{NET_SERVER_QUEUE_BUDGET};
 };
 
 #endif

@@ -37,6 +37,20 @@ inline std::string Tga(int type, int depth, int width, int height, int descripto
   return s + id + data;
 }
 
+// A run-length 32-bit TGA, top row first, of width x height grey pixels in
+// packets of 128 equal ones: 5 bytes a packet, so even 20000 x 20000 pixels
+// (1.6 GB decoded) fit in 16 MB of file.
+inline std::string RunLengthTga(int width, int height) {
+  const size_t packets = (static_cast<size_t>(width) * height + 127) / 128;
+  std::string runs(packets * 5, '\0');
+  for (size_t i = 0; i < packets; ++i) {
+    runs[i * 5] = static_cast<char>(0xFF);  // a run of 128
+    runs[i * 5 + 3] = static_cast<char>(0x80);
+    runs[i * 5 + 4] = static_cast<char>(0xFF);
+  }
+  return Tga(10, 32, width, height, 0x20, runs);
+}
+
 // File header, an information header of `headerSize` bytes (40 filled in,
 // the rest zero), the palette, then the pixel rows as given.
 inline std::string Bmp(int32_t width, int32_t height, int depth, const std::string& palette, const std::string& rows,

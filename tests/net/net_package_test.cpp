@@ -225,3 +225,76 @@ TEST(StreamCheck, StopsAtTheFirstMalformedHead) {
 }
 
 }  // namespace
+
+// ---- The queue's growth, its budget and the read handler's step -------------------
+
+TEST(ByteQueue, GrowthThatCannotBeHadLeavesTheQueueAsItWas) {
+  ByteQueue q = QueueOf({1, 2, 3});
+  EXPECT_FALSE(q.Reserve(SIZE_MAX));
+  EXPECT_FALSE(q.Reserve((SIZE_MAX >> 2) + 1));
+  EXPECT_EQ(Contents(q), (Bytes{1, 2, 3}));
+  EXPECT_TRUE(q.Reserve(1000));
+  EXPECT_EQ(Contents(q), (Bytes{1, 2, 3}));
+}
+
+TEST(ByteQueue, HeldBytesCountAgainstTheSharedBudget) {
+  zelk::net::QueueBudget budget(10);
+  {
+    ByteQueue a, b;
+    a.SetBudget(&budget);
+    const uint8_t six[6] = {1, 2, 3, 4, 5, 6};
+    ASSERT_TRUE(a.Append(six, 6));
+    EXPECT_EQ(budget.used(), 6u);
+    EXPECT_TRUE(budget.Fits(4));
+    EXPECT_FALSE(budget.Fits(5));
+    ASSERT_TRUE(b.Append(six, 3));
+    b.SetBudget(&budget);  // what it holds moves under the budget
+    EXPECT_EQ(budget.used(), 9u);
+    a.Discard(2);
+    EXPECT_EQ(budget.used(), 7u);
+    b.Clear();
+    EXPECT_EQ(budget.used(), 4u);
+  }
+  EXPECT_EQ(budget.used(), 0u) << "a queue gives its bytes back when it goes";
+}
+
+TEST(QueueReceived, BytesAreQueuedWholeOrNotAtAll) {
+  const Bytes packet = {0xA0, 3, 0, 0, 0, 'a', 'b', 'c'};
+  struct Case {
+    size_t budget;
+    zelk::net::ReceiveOutcome outcome;
+    size_t queued;
+  };
+  const Case cases[] = {
+      {100, zelk::net::ReceiveOutcome::kQueued, 8},
+      {8, zelk::net::ReceiveOutcome::kQueued, 8},      // exactly the budget
+      {7, zelk::net::ReceiveOutcome::kOverBudget, 0},  // one byte over: none of them
+  };
+  for (const Case& c : cases) {
+    zelk::net::QueueBudget budget(c.budget);
+    ByteQueue q;
+    q.SetBudget(&budget);
+    zelk::net::PackageStreamCheck check;
+    EXPECT_EQ(zelk::net::QueueReceived(q, check, packet.data(), packet.size()), c.outcome) << c.budget;
+    EXPECT_EQ(q.size(), c.queued);
+    // The check counted only what was queued: the same packet again is
+    // still a well-formed stream.
+    if (c.outcome == zelk::net::ReceiveOutcome::kOverBudget) {
+      zelk::net::QueueBudget room(100);
+      q.SetBudget(&room);
+      EXPECT_EQ(zelk::net::QueueReceived(q, check, packet.data(), packet.size()), zelk::net::ReceiveOutcome::kQueued);
+      EXPECT_FALSE(check.malformed());
+      q.SetBudget(nullptr);
+    }
+  }
+}
+
+TEST(QueueReceived, AMalformedHeadIsReportedOnceAndNotQueued) {
+  zelk::net::PackageStreamCheck check;
+  ByteQueue q;
+  const Bytes bytes = {0xA0, 1, 0, 0, 0, 'z', 0x41, 0, 0};
+  EXPECT_EQ(zelk::net::QueueReceived(q, check, bytes.data(), bytes.size()), zelk::net::ReceiveOutcome::kMalformed);
+  EXPECT_EQ(Contents(q), (Bytes{0xA0, 1, 0, 0, 0, 'z'}));
+  EXPECT_EQ(zelk::net::QueueReceived(q, check, bytes.data(), bytes.size()), zelk::net::ReceiveOutcome::kQueued);
+  EXPECT_EQ(q.size(), 6u) << "nothing after the stream went bad";
+}

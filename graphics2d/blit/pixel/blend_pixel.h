@@ -39,21 +39,30 @@ inline uint32_t Narrow8(uint32_t v) {
   return (v / C::kScale) << C::kShift;
 }
 
-// min(255, max(0, s - fade8) + d) on the channel's 8-bit values. fade8 is
-// 8 * fade, kept 64-bit so that any fade is safe.
+// max(0, v) and min(v, 255) without a branch.
+inline int32_t AtLeast0(int32_t v) { return v & ~(v >> 31); }
+inline int32_t AtMost255(int32_t v) {
+  const int32_t over = v - 255;
+  return 255 + (over & (over >> 31));
+}
+
+// 8 x fade as the additive blend applies it, held to [-256, 256]: from 32 up
+// every 8-bit value fades to 0, and from -32 down every sum reaches 255, so
+// the clamp changes no result and the per-pixel arithmetic stays 32-bit.
+inline int32_t AddFade8(int32_t fade) {
+  return 8 * (fade > 32 ? 32 : fade < -32 ? -32 : fade);
+}
+
+// min(255, max(0, s - fade8) + d) on the channel's 8-bit values.
 template <class C>
-inline uint32_t AddChannel(uint32_t s, uint32_t d, int64_t fade8) {
-  int64_t v = (int64_t)Widen8<C>(s) - fade8;
-  if (v < 0) v = 0;
-  v += Widen8<C>(d);
-  if (v > 255) v = 255;
-  return Narrow8<C>((uint32_t)v);
+inline uint32_t AddChannel(uint32_t s, uint32_t d, int32_t fade8) {
+  const int32_t v = AtLeast0((int32_t)Widen8<C>(s) - fade8) + (int32_t)Widen8<C>(d);
+  return Narrow8<C>((uint32_t)AtMost255(v));
 }
 
 template <class C>
 inline uint32_t SubChannel(uint32_t s, uint32_t d) {
-  const uint32_t sv = Widen8<C>(s), dv = Widen8<C>(d);
-  return Narrow8<C>(dv > sv ? dv - sv : 0);
+  return Narrow8<C>((uint32_t)AtLeast0((int32_t)Widen8<C>(d) - (int32_t)Widen8<C>(s)));
 }
 
 // ---- per-pixel policies: Pixel(source, destination, alpha byte) -> result ----
@@ -76,19 +85,18 @@ struct AlphaPixel {
 template <class F>
 struct AlphaPlanePixel {
   static constexpr bool kUsesAlpha = true;
-  int64_t fade;
+  int32_t fade;
   uint16_t Pixel(uint16_t s, uint16_t d, uint8_t a) const {
     if (a == 0) return d;  // cheap transparent areas
-    const int64_t t = (int64_t)a - fade;
-    if (t <= 0) return d;
-    return BlendPixel<F>(s, d, (uint32_t)t);
+    if (fade >= (int32_t)a) return d;  // weight a - fade of 0 or less
+    return BlendPixel<F>(s, d, (uint32_t)a - (uint32_t)fade);
   }
 };
 
 template <class F>
 struct AddPixel {
   static constexpr bool kUsesAlpha = false;
-  int64_t fade8;
+  int32_t fade8;  // AddFade8 of the fade
   uint16_t Pixel(uint16_t s, uint16_t d, uint8_t) const {
     return (uint16_t)(AddChannel<typename F::Red>(s, d, fade8) |
                       AddChannel<typename F::Green>(s, d, fade8) |

@@ -127,7 +127,7 @@ template <class F, bool Faded>
 struct AddQuad : AddPixel<F> {
   __m64 fade8;
   explicit AddQuad(int32_t fade)
-      : AddPixel<F>{8 * (int64_t)fade}, fade8(Lanes(8u * (uint32_t)fade)) {}
+      : AddPixel<F>{AddFade8(fade)}, fade8(Lanes(8u * (uint32_t)fade)) {}
   template <class C>
   __m64 Channel(__m64 s, __m64 d) const {
     const __m64 st = Faded ? FadedChannelTop<C>(s, fade8) : ChannelTop<C>(s);

@@ -1,21 +1,12 @@
 // The filled rectangle of the display's pen.
 #include "graphics2d/blit/pixel/primitives.h"
 
-#include <string.h>
+#include "graphics2d/blit/pixel/blit_kernels.h"
 
 namespace zelk {
 
 void FillRow16(uint16_t* p, int32_t count, uint16_t colour) {
-  if (count <= 0) return;
-  // A row may start on an odd pixel: one 16-bit store first, so that the
-  // 32-bit stores all land on 32-bit boundaries.
-  if (((uintptr_t)p & 2u) != 0) {
-    *p++ = colour;
-    --count;
-  }
-  const uint32_t pair = (uint32_t)colour * 0x10001u;
-  for (; count >= 2; count -= 2, p += 2) memcpy(p, &pair, sizeof pair);
-  if (count != 0) *p = colour;
+  if (count > 0) FillPixels16(p, (size_t)count, colour);
 }
 
 void FillRect16(const PixelSpan& span, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -24,6 +15,11 @@ void FillRect16(const PixelSpan& span, int32_t x1, int32_t y1, int32_t x2, int32
   const int32_t right = x2 < span.width ? x2 : span.width;
   const int32_t bottom = y2 < span.height ? y2 : span.height;
   if (left >= right || top >= bottom) return;
+  if (left == 0 && right == span.pitch) {
+    // Whole rows without pads between them: one run.
+    FillPixels16(&span.At(0, top), (size_t)span.pitch * (size_t)(bottom - top), colour);
+    return;
+  }
   for (int32_t y = top; y < bottom; ++y) FillRow16(&span.At(left, y), right - left, colour);
 }
 

@@ -112,8 +112,8 @@ void TraceCircle(int32_t cx, int32_t cy, int32_t r, Plot&& plot) {
   }
 }
 
-// count pixels from p set to colour: a single pixel up to the next 32-bit
-// boundary, then 32-bit words holding the colour twice, then the odd pixel.
+// count pixels from p set to colour, with the widest stores the processor
+// has (FillPixels16).
 void FillRow16(uint16_t* p, int32_t count, uint16_t colour);
 
 // Fills the pixels [x1, x2) x [y1, y2) of the span that lie inside it, row

@@ -4,6 +4,8 @@
 
 #include <math.h>
 
+#include "graphics2d/blit/pixel/transforms.h"
+
 #if defined(__i386__) && !defined(__SSE2_MATH__)
 #error "rotation.cpp must be built with -msse2 -mfpmath=sse"
 #endif
@@ -25,6 +27,43 @@ int32_t RoundSize(double v) {
 int32_t SampleIndex(double v, int32_t n) {
   // For n >= 1, trunc(v) lies in [0, n) exactly when v lies in (-1, n).
   return (n > 0 && v > -1.0 && v < (double)n) ? (int32_t)v : -1;
+}
+
+// The source column and row of output row i before the column terms:
+// sx = trunc(u + C x j + 0.5), sy = trunc(v - S x j + 0.5).
+void RowOrigin(const RotationGeometry& g, int32_t i, RotationRowTerms terms, double* u,
+               double* v) {
+  const double C = g.cosine, S = g.sine;
+  const double ci = (float)(C * i);
+  const double si = terms == RotationRowTerms::BothFloat ? (double)(float)(S * i) : S * i;
+  *u = (double)g.u0 + si;
+  *v = (double)g.v0 + ci;
+}
+
+// The binary digits after the point that v needs (0 for an integer), or -1
+// for infinities and NaN.
+int32_t FractionBits(double v) {
+  if (v == 0) return 0;
+  if (!isfinite(v)) return -1;
+  int e;
+  const double m = frexp(fabs(v), &e);        // v = m x 2^e, m in [0.5, 1)
+  uint64_t digits = (uint64_t)ldexp(m, 53);  // exact: the 53 digits
+  int32_t low = e - 53;                      // the place of the last one
+  while ((digits & 1) == 0) digits >>= 1, ++low;
+  return low >= 0 ? 0 : -low;
+}
+
+// Whether start + step x n, and 0.5 added to it, are exact in double for
+// every n in [0, count]: start, step and 0.5 then lie on one grid of 2^-k and
+// no sum needs more than 52 of its digits, so stepping from start + 0.5 by
+// step gives exactly the per-pixel sums.
+bool ExactSteps(double start, double step, int32_t count) {
+  const int32_t a = FractionBits(start), b = FractionBits(step);
+  if (a < 0 || b < 0) return false;
+  int32_t k = a > b ? a : b;
+  if (k < 1) k = 1;
+  if (k > 50) return false;
+  return fabs(start) + fabs(step) * count + 1 < ldexp(1.0, 52 - k);
 }
 
 }  // namespace
@@ -64,13 +103,44 @@ RotationGeometry MakeRotation(int32_t degrees, int32_t sourcePitch, int32_t sour
 void RotationRowSamples(const RotationGeometry& g, int32_t i, RotationRowTerms terms,
                         int32_t firstColumn, int32_t endColumn, int32_t* out) {
   const double C = g.cosine, S = g.sine;
-  const double ci = (float)(C * i);
-  const double si = terms == RotationRowTerms::BothFloat ? (double)(float)(S * i) : S * i;
-  const double u = (double)g.u0 + si, v = (double)g.v0 + ci;
+  double u, v;
+  RowOrigin(g, i, terms, &u, &v);
   for (int32_t j = firstColumn; j < endColumn; ++j) {
     const int32_t sx = SampleIndex(u + C * j + 0.5, g.sourcePitch);
     const int32_t sy = SampleIndex(v - S * j + 0.5, g.sourceHeight);
     *out++ = (sx < 0 || sy < 0) ? -1 : (g.sourceHeight - 1 - sy) * g.sourcePitch + sx;
+  }
+}
+
+void RotateInto(const RotationGeometry& g, RotationRowTerms terms, const uint16_t* source,
+                const PixelSpan& dst, int64_t x, int64_t y, bool skipZero) {
+  const IndexRange tops = VisibleRange(y, g.height, dst.height);
+  const IndexRange cols = VisibleRange(x, g.width, dst.width);
+  if (tops.first >= tops.end || cols.first >= cols.end) return;
+  const double C = g.cosine, S = g.sine;
+  const int32_t P = g.sourcePitch, H = g.sourceHeight;
+  const double width = P, height = H;
+  const int32_t n = cols.end - cols.first;
+  const double j0 = cols.first;
+  for (int32_t top = tops.first; top < tops.end; ++top) {
+    double u, v;
+    RowOrigin(g, g.height - 1 - top, terms, &u, &v);
+    uint16_t* out = &dst.At((int32_t)(x + cols.first), (int32_t)(y + top));
+    // The sample at (px, py) = (sx + 0.5, sy + 0.5) before truncation.
+    auto put = [&](int32_t k, double px, double py) {
+      if (!(px > -1.0 && px < width && py > -1.0 && py < height)) return;
+      const uint16_t s = source[(int64_t)(H - 1 - (int32_t)py) * P + (int32_t)px];
+      if (!(skipZero && s == 0)) out[k] = s;
+    };
+    if (ExactSteps(u, C, cols.end) && ExactSteps(v, -S, cols.end)) {
+      double px = u + C * j0 + 0.5, py = v - S * j0 + 0.5;
+      for (int32_t k = 0; k < n; ++k, px += C, py -= S) put(k, px, py);
+    } else {
+      for (int32_t k = 0; k < n; ++k) {
+        const double j = j0 + k;
+        put(k, u + C * j + 0.5, v - S * j + 0.5);
+      }
+    }
   }
 }
 

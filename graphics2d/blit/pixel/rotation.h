@@ -13,6 +13,8 @@
 
 #include <stdint.h>
 
+#include "graphics2d/blit/pixel/primitives.h"
+
 namespace zelk {
 
 struct RotationGeometry {
@@ -39,6 +41,16 @@ enum class RotationRowTerms { BothFloat, CosineFloat };
 // sample falls outside the P x H source.
 void RotationRowSamples(const RotationGeometry& g, int32_t i, RotationRowTerms terms,
                         int32_t firstColumn, int32_t endColumn, int32_t* out);
+
+// Draws the rotation of a P x H source (rows P apart, pads included) into dst
+// with the output area's top-left corner at (x, y): output row i lands on
+// dst row y + H' - 1 - i, and every output pixel inside dst with a counting
+// sample is written, except sampled 0s when skipZero is set. The samples are
+// those of RotationRowSamples; along a row they are stepped from the first
+// one where the sums are exact in double, which gives the very same values,
+// and summed per pixel where they are not.
+void RotateInto(const RotationGeometry& g, RotationRowTerms terms, const uint16_t* source,
+                const PixelSpan& dst, int64_t x, int64_t y, bool skipZero);
 
 }  // namespace zelk
 

@@ -1,4 +1,4 @@
-// Layouts of the stretched and tiled draws.
+// Layouts of the stretched and tiled draws, and the stretch's row gather.
 #include "graphics2d/blit/pixel/transforms.h"
 
 namespace zelk {
@@ -35,6 +35,19 @@ TileLayout MakeTileLayout(int32_t tw, int32_t th, int32_t x, int32_t y, int32_t 
   t.firstRow = rows.first / th;
   t.endRow = (rows.end - 1) / th + 1;
   return t;
+}
+
+void GatherRow(uint16_t* out, const uint16_t* row, const int32_t* columns, int32_t n) {
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const uint16_t a = row[columns[i]], b = row[columns[i + 1]];
+    const uint16_t c = row[columns[i + 2]], d = row[columns[i + 3]];
+    out[i] = a;
+    out[i + 1] = b;
+    out[i + 2] = c;
+    out[i + 3] = d;
+  }
+  for (; i < n; ++i) out[i] = row[columns[i]];
 }
 
 }  // namespace zelk

@@ -6,6 +6,9 @@
 #define ZELK_BLIT_TRANSFORMS_H
 
 #include <stdint.h>
+#include <string.h>
+
+#include "graphics2d/blit/pixel/primitives.h"
 
 namespace zelk {
 
@@ -34,6 +37,72 @@ struct IndexRange {
   int32_t end;
 };
 IndexRange VisibleRange(int64_t origin, int64_t count, int64_t extent);
+
+// The source pixels of an axis's target pixels first, first + 1, ... in turn,
+// by quotient and remainder: floor((j + 1) x source / target) without a
+// division per pixel.
+class StretchWalk {
+ public:
+  StretchWalk(const StretchAxis& a, int32_t first)
+      : q_((int32_t)(((int64_t)first + 1) * a.source / a.target)),
+        r_((uint32_t)((((int64_t)first + 1) * a.source) % a.target)),
+        qStep_(a.source / a.target),
+        rStep_((uint32_t)(a.source % a.target)),
+        target_((uint32_t)a.target) {}
+  int32_t Next() {
+    const int32_t s = q_;
+    q_ += qStep_;
+    r_ += rStep_;  // both below target: no overflow in 32 bits
+    if (r_ >= target_) r_ -= target_, ++q_;
+    return s;
+  }
+
+ private:
+  int32_t q_;
+  uint32_t r_;
+  int32_t qStep_;
+  uint32_t rStep_;
+  uint32_t target_;
+};
+
+// Columns of a stretched row mapped at a time: a wider visible area is drawn
+// in strips of this many columns.
+constexpr int32_t kStretchStrip = 1024;
+
+// The stretch sampling of a source over the part of a target area at (x, y)
+// that lies inside dst: target pixel (j, k) lands on (x + j, y + k).
+// sampleRow(sy, columns, n, out) writes out[i] = source pixel (columns[i],
+// sy) for i < n. The geometry is worked once per draw: one column map per
+// strip, and a row that samples the same source row as the row above is a
+// copy of it.
+template <class SampleRow>
+void StretchInto(const PixelSpan& dst, int64_t x, int64_t y, const StretchAxis& across,
+                 const StretchAxis& down, SampleRow&& sampleRow) {
+  const IndexRange cols = VisibleRange(x, across.count, dst.width);
+  const IndexRange rows = VisibleRange(y, down.count, dst.height);
+  if (cols.first >= cols.end || rows.first >= rows.end) return;
+  int32_t map[kStretchStrip];
+  for (int32_t strip = cols.first; strip < cols.end; strip += kStretchStrip) {
+    const int32_t n = cols.end - strip < kStretchStrip ? cols.end - strip : kStretchStrip;
+    StretchWalk cw(across, strip);
+    for (int32_t i = 0; i < n; ++i) map[i] = cw.Next();
+    StretchWalk rw(down, rows.first);
+    int32_t above = -1;
+    for (int32_t k = rows.first; k < rows.end; ++k) {
+      const int32_t sy = rw.Next();
+      uint16_t* out = &dst.At((int32_t)(x + strip), (int32_t)(y + k));
+      if (sy == above) {
+        memcpy(out, out - dst.pitch, (size_t)n * 2);
+      } else {
+        sampleRow(sy, map, n, out);
+      }
+      above = sy;
+    }
+  }
+}
+
+// out[i] = row[columns[i]] for i < n.
+void GatherRow(uint16_t* out, const uint16_t* row, const int32_t* columns, int32_t n);
 
 // A w x h area at (x, y) covered by copies of a tw x th tile from its
 // top-left corner, copy (i, j) at (tw x i, th x j) of the area, the last
@@ -71,14 +140,15 @@ void MirrorPlane(T* dst, int32_t dstPitch, const T* src, int32_t srcPitch, int32
   }
 }
 
-// The same rows turned upside down: dst row y is src row height - 1 - y.
+// The same rows turned upside down: dst row y is src row height - 1 - y,
+// each copied as one block.
 template <class T>
 void FlipPlane(T* dst, int32_t dstPitch, const T* src, int32_t srcPitch, int32_t width,
                int32_t height) {
+  if (width <= 0) return;
   for (int32_t y = 0; y < height; ++y) {
     const T* s = src + (int64_t)(height - 1 - y) * srcPitch;
-    T* d = dst + (int64_t)y * dstPitch;
-    for (int32_t x = 0; x < width; ++x) d[x] = s[x];
+    memcpy(dst + (int64_t)y * dstPitch, s, (size_t)width * sizeof(T));
   }
 }
 

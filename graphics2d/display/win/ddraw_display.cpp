@@ -281,15 +281,6 @@ int CDDrawDisplay::GetVideoMemory(int* total, int* free) {
   return 0;
 }
 
-HRESULT CDDrawDisplay::FillSurface(iBitmapX* bitmap, unsigned int value) {
-  if (!bitmap || !bitmap->GetBuffer() || bitmap->GetFormat() != BFMT_SURFACE) return E_POINTER;
-  DDBLTFX fx;
-  memset(&fx, 0, sizeof fx);
-  fx.dwSize = sizeof fx;  // 100
-  fx.dwFillColor = value;
-  return bitmap->GetSurface()->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
-}
-
 // ---- CreatePlane2D ----------------------------------------------------------------
 
 namespace {

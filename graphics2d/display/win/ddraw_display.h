@@ -14,6 +14,7 @@
 #include <string.h>
 
 #include "graphics2d/display/display.h"
+#include "graphics2d/display/pixel/decoded_layout.h"
 
 class CBitmapX;
 
@@ -51,11 +52,10 @@ class CDDrawDisplay : public CDisplay {
   DDCAPS* GetDisplayCaps() override;
   iBitmapX* GetPrimaryBitmap() override;
   iBitmapX* GetBackBitmap() override;
-  HRESULT FillSurface(iBitmapX* bitmap, unsigned int value) override;
   HRESULT UpdateRect(RECT* r) override;
 
-  // Surface bitmaps and GDI text on surfaces: not built yet
-  // (ddraw_pending.cpp reports each call).
+  // Surface bitmaps and GDI text (ddraw_surface.cpp).
+  HRESULT FillSurface(iBitmapX* bitmap, unsigned int value) override;
   int DrawGdiTextRGB(iBitmapX* bmp, int x, int y, HFONT font, char* text, int colour) override;
   int DrawGdiTextColorRef(iBitmapX* bmp, int x, int y, HFONT font, char* text, COLORREF colour) override;
   int DrawGdiText(iBitmapX* bmp, int x, int y, HFONT font, char* text, DWORD colour) override;
@@ -87,6 +87,10 @@ class CDDrawDisplay : public CDisplay {
   CBitmapX* MakeSurfaceBitmap(DDSURFACEDESC2& desc, int width, int height);
   // A bitmap for a surface that already exists (it takes over one reference).
   CBitmapX* WrapSurface(IDirectDrawSurface7* surface, int width, int height);
+  // The surface loaders: an image read by `read`, laid out as `layout`.
+  iBitmapX* LoadSurfaceImage(void (*read)(char*, GRAPHICS_FILE*, iFilePackage*),
+                             const zelk::DecodedLayout& layout, char* file, int memoryKind,
+                             iFilePackage* package);
   HRESULT StorePixelFormatData();
   // Locks the back buffer once to learn its address and row extra.
   void TakeBackBufferAddress();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/win/guarded_call.h"
 #include "graphics2d/display/win/ddraw_display.h"
 #include "graphics2d/display/pixel/frame_counter.h"
 #include "graphics2d/display/pixel/screen_copy.h"
@@ -19,6 +20,22 @@ uint32_t g_fpsWindowEnd = 0;
 namespace {
 
 bool g_fpsStarted = false;
+
+// One MMX copy into the locked back buffer, run under the structured
+// exception guard: a C++ catch cannot see an access violation with this
+// toolchain, and the buffer's memory may move or vanish while it is locked
+// (a mode change, a lost surface).
+struct BackBufferCopy {
+  const zelk::CopyBlock* block;
+  const zelk::WidenMasks* masks;  // null: a 16-bit back buffer
+  static void Run(void* p) {
+    const BackBufferCopy* c = static_cast<const BackBufferCopy*>(p);
+    if (c->masks)
+      zelk::WidenRows32MMX(*c->block, *c->masks);
+    else
+      zelk::CopyRows16MMX(*c->block);
+  }
+};
 
 }  // namespace
 
@@ -75,13 +92,12 @@ void CDDrawDisplay::CopyToBackBuffer(int32_t left, int32_t top, int32_t right, i
     block.dstPitch = desc.lPitch;
     block.columns = right - left;
     block.rows = bottom - top;
-    try {
-      if (bytes == 4)
-        zelk::WidenRows32MMX(block, zelk::WidenMasks{m_redMask, m_greenMask, m_blueMask});
-      else
-        zelk::CopyRows16MMX(block);
-    } catch (...) {
-      // The back buffer's memory moved or vanished: the rest of this frame is lost.
+    const zelk::WidenMasks masks{m_redMask, m_greenMask, m_blueMask};
+    BackBufferCopy copy = {&block, bytes == 4 ? &masks : nullptr};
+    if (!zelk::CallGuarded(&BackBufferCopy::Run, &copy)) {
+      // The back buffer's memory moved or vanished: the rest of this frame
+      // is lost, and the copy left the MMX registers in use.
+      __asm__ __volatile__("emms");
     }
   }
   back->Unlock(nullptr);

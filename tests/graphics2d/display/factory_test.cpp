@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -266,6 +267,21 @@ TEST_P(Factory, FilesThatGiveNoPixelsGiveNoBitmap) {
   EXPECT_EQ(nullptr, display_.LoadTGA(C("bad.tga"), nullptr));
   EXPECT_EQ(nullptr, display_.LoadBMP(C("bad.bmp"), nullptr));
   EXPECT_EQ(before, Owned());
+}
+
+TEST_P(Factory, BmpOfNoColumnsAndTheLargestHeightLoadsAtOnce) {
+  // 0 x (2^31 - 1): no pixel to convert or copy, so no walk over its rows
+  // (which took seconds, found by fuzzing the loaders).
+  Write("thin.bmp", zelk::test::Bmp(0, 0x7FFFFFFF, 24, "", ""));
+  const auto start = std::chrono::steady_clock::now();
+  iBitmapX* thin = display_.LoadBMP(C("thin.bmp"), nullptr);
+  ASSERT_NE(nullptr, thin);
+  EXPECT_EQ(0, thin->GetWidth());
+  EXPECT_EQ(0x7FFFFFFF, thin->GetHeight());
+  iBitmapX* copy = display_.CloneBitmap(thin);
+  ASSERT_NE(nullptr, copy);
+  EXPECT_EQ(0x7FFFFFFF, copy->GetHeight());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
 TEST(JpegLayout, DecodedRowsArePaddedByWidthModFour) {

@@ -505,13 +505,6 @@ TEST_F(NetTest, SendPackageRefusesEmptyNegativeAndOversizedPackets) {
 
 // ---- The queue readers and malformed packets ----------------------------------
 
-// The debug log's error lines: "错误信息: <text><br>".
-std::string ErrorLine(const std::string& text) { return "\xb4\xed\xce\xf3\xd0\xc5\xcf\xa2: " + text + "<br>"; }
-size_t Occurrences(const std::string& hay, const std::string& needle) {
-  size_t n = 0;
-  for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
-  return n;
-}
 const std::string kQueueError =
     "\xcd\xf8\xc2\xe7\xca\xfd\xbe\xdd\xb6\xd3\xc1\xd0\xb4\xe6\xd4\xda\xb2\xbb\xbf\xc9\xd4\xa4\xb2\xe2"
     "\xb4\xed\xce\xf3\xa3\xa1";  // 网络数据队列存在不可预测错误！

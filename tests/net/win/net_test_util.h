@@ -18,6 +18,16 @@ namespace zelk::test {
 inline const char kLoopback[] = "127.0.0.1";
 inline std::string FatalText(const std::string& message) { return FatalBox(message); }
 
+// The debug log's error lines: "错误信息: <text><br>".
+inline std::string ErrorLine(const std::string& text) {
+  return "\xb4\xed\xce\xf3\xd0\xc5\xcf\xa2: " + text + "<br>";
+}
+inline size_t Occurrences(const std::string& hay, const std::string& needle) {
+  size_t n = 0;
+  for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
+  return n;
+}
+
 // Polls until the condition holds or the time runs out.
 inline bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 10000) {
   DWORD start = GetTickCount();
@@ -26,6 +36,15 @@ inline bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 10
     Sleep(1);
   }
   return true;
+}
+
+// 127.0.0.1:port.
+inline sockaddr_in LoopbackAddress(int port) {
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<u_short>(port));
+  a.sin_addr.s_addr = inet_addr(kLoopback);
+  return a;
 }
 
 // The port a socket is bound to.

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "ZelkCore.h"
 #include "ZelkNet.h"
 #include "net/win/net.h"
 #include "tests/net/win/net_test_util.h"
@@ -48,7 +49,14 @@ class NetThreads : public ::testing::Test {
   int baseThreads_ = 0;
 };
 
+// "网络数据服务线程异常！" and "网络线程异常访问！": what the catch-alls log.
+const std::string kServiceFault =
+    "\xcd\xf8\xc2\xe7\xca\xfd\xbe\xdd\xb7\xfe\xce\xf1\xcf\xdf\xb3\xcc\xd2\xec\xb3\xa3\xa3\xa1";
+const std::string kWorkerFault = "\xcd\xf8\xc2\xe7\xcf\xdf\xb3\xcc\xd2\xec\xb3\xa3\xb7\xc3\xce\xca\xa3\xa1";
+
 TEST_F(NetThreads, ServiceThreadGoesOnAfterACallbackThrows) {
+  ScopedTempDir dir;
+  CreateDebugMessageOutput();
   int port = 0;
   iNet* server = StartServer(&port, nullptr, ThrowingRead, CountClose);
   ASSERT_NE(server, nullptr);
@@ -66,9 +74,14 @@ TEST_F(NetThreads, ServiceThreadGoesOnAfterACallbackThrows) {
   EXPECT_TRUE(WaitFor([&] { return g_closes == 1 && server->GetClientNumber() == 1; }));
   delete second;
   delete server;
+  ReleaseDebugMessageOutput();
+  // Each caught exception is an error line, not only a trace the log drops.
+  EXPECT_EQ(Occurrences(ReadFileBytes("Debug.htm"), ErrorLine(kServiceFault)), static_cast<size_t>(g_reads.load()));
 }
 
 TEST_F(NetThreads, WorkerGoesOnAfterACallbackThrows) {
+  ScopedTempDir dir;
+  CreateDebugMessageOutput();
   int port = 0;
   iNet* server = StartServer(&port);
   ASSERT_NE(server, nullptr);
@@ -82,6 +95,8 @@ TEST_F(NetThreads, WorkerGoesOnAfterACallbackThrows) {
   EXPECT_TRUE(WaitFor([&] { return g_closes == 1 && client->IsClosed(); }));
   delete client;
   delete server;
+  ReleaseDebugMessageOutput();
+  EXPECT_GE(Occurrences(ReadFileBytes("Debug.htm"), ErrorLine(kWorkerFault)), 1u);
 }
 
 TEST_F(NetThreads, CloseFromTheWorkersOwnCallbackEndsIt) {

@@ -1,8 +1,10 @@
-// The blit kernels on raw spans: hand-worked pixels through both forms (on a
-// quad and on a tail), plain against MMX on random bitmaps of odd widths and
-// pitches, and the parameter ranges in which the two forms must agree.
+// The blit kernels on raw spans: hand-worked pixels through every form (on
+// quads and groups of eight and on tails), MMX and SSE2 against plain on
+// random bitmaps of odd widths and pitches, and the parameter ranges in which
+// the forms must agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -13,15 +15,23 @@ namespace {
 
 constexpr int32_t k565 = 0x565;
 constexpr int32_t k555 = 0x555;
-constexpr BlitForm kForms[] = {BlitForm::Plain, BlitForm::Mmx};
+constexpr BlitForm kForms[] = {BlitForm::Plain, BlitForm::Mmx, BlitForm::Sse2};
+// The forms compared with the plain reference.
+constexpr BlitForm kFastForms[] = {BlitForm::Mmx, BlitForm::Sse2};
 
-const char* FormName(BlitForm f) { return f == BlitForm::Plain ? "plain" : "mmx"; }
+const char* FormName(BlitForm f) {
+  return f == BlitForm::Plain ? "plain" : f == BlitForm::Mmx ? "mmx" : "sse2";
+}
 
-// Runs op on width x height pixels of dst (pitch dstPitch) from src.
+// Whether this processor runs the form (SSE2 is checked at load).
+bool Runs(BlitForm f) { return f != BlitForm::Sse2 || BlitSse2Available(); }
+
+// Runs op in exactly the given form on width x height pixels of dst (pitch
+// dstPitch) from src.
 void RunKernel(BlitOp op, BlitForm form, int32_t format, uint16_t* dst, int32_t dstPitch,
          const uint16_t* src, int32_t srcPitch, const uint8_t* alpha, int32_t width,
          int32_t height, int32_t param) {
-  BlitKernel k = FindBlitKernel(op, form, format);
+  BlitKernel k = FindFormKernel(op, form, format);
   ASSERT_NE(k, nullptr);
   BlitJob job{dst, dstPitch, src, srcPitch, alpha, width, height};
   k(job, param);
@@ -95,12 +105,14 @@ const PixelCase kPixelCases[] = {
     {"sub source 0", BlitOp::Sub, k565, 0x0000, 0x1234, 0, 0, 0x1234},
 };
 
-// Each case on a row of 7 pixels (one quad and a tail of 3) and on a single
-// pixel (tail only), in both forms.
+// Each case on a row of 7 pixels (one quad and a tail of 3), of 19 (two
+// groups of eight and a tail of 3) and on a single pixel (tail only), in
+// every form.
 TEST(BlitKernels, HandWorkedPixels) {
   for (const PixelCase& c : kPixelCases) {
     for (BlitForm form : kForms) {
-      for (int32_t width : {7, 1}) {
+      if (!Runs(form)) continue;
+      for (int32_t width : {7, 19, 1}) {
         std::vector<uint16_t> src(width, c.src), dst(width + 1, c.dst);
         std::vector<uint8_t> alpha(width, c.alpha);
         dst[width] = 0xBEEF;
@@ -132,18 +144,21 @@ const ColourCase kColourCases[] = {
     {"sub colour to black", BlitOp::SubColor, k555, 0x7FFF, 0x1234, 0x0000},
 };
 
-// The colour operations exist in MMX form only; a bitmap 10 pixels wide with
-// pitch 12 changes in its 10 pixels and not in its 2 pad pixels.
+// The colour operations exist in the vector forms only; a bitmap 10 pixels
+// wide with pitch 12 changes in its 10 pixels and not in its 2 pad pixels.
 TEST(BlitKernels, ColourOperations) {
   EXPECT_EQ(FindBlitKernel(BlitOp::AddColor, BlitForm::Plain, k565), nullptr);
   EXPECT_EQ(FindBlitKernel(BlitOp::SubColor, BlitForm::Plain, k555), nullptr);
   for (const ColourCase& c : kColourCases) {
-    std::vector<uint16_t> bmp(12 * 3, c.pixel);
-    RunKernel(c.op, BlitForm::Mmx, c.format, bmp.data(), 12, nullptr, 0, nullptr, 10, 3, c.colour);
-    for (int32_t y = 0; y < 3; ++y) {
-      for (int32_t x = 0; x < 12; ++x) {
-        ASSERT_EQ(bmp[y * 12 + x], x < 10 ? c.expected : c.pixel)
-            << c.what << " at (" << x << ", " << y << ")";
+    for (BlitForm form : kFastForms) {
+      if (!Runs(form)) continue;
+      std::vector<uint16_t> bmp(12 * 3, c.pixel);
+      RunKernel(c.op, form, c.format, bmp.data(), 12, nullptr, 0, nullptr, 10, 3, c.colour);
+      for (int32_t y = 0; y < 3; ++y) {
+        for (int32_t x = 0; x < 12; ++x) {
+          ASSERT_EQ(bmp[y * 12 + x], x < 10 ? c.expected : c.pixel)
+              << c.what << ", " << FormName(form) << " at (" << x << ", " << y << ")";
+        }
       }
     }
   }
@@ -185,11 +200,11 @@ std::vector<int32_t> Iota(int32_t from, int32_t to) {
   return v;
 }
 
-// Plain and MMX over random bitmaps of odd widths and pitches, each clipped to
-// a random inner rectangle; every pixel of the destination buffer, pads and
-// the area outside the rectangle included, must agree, and the outside must
-// be untouched.
-TEST(BlitKernels, PlainAndMmxAgreeOnRandomBitmaps) {
+// Plain, MMX and SSE2 over random bitmaps of odd widths and pitches, each
+// clipped to a random inner rectangle; every pixel of the destination buffer,
+// pads and the area outside the rectangle included, must agree, and the
+// outside must be untouched.
+TEST(BlitKernels, FormsAgreeOnRandomBitmaps) {
   std::mt19937 rng(20240611);
   std::vector<int32_t> fades = Iota(0, 40);
   for (int32_t f : {63, 64, 255, 1000, 8191}) fades.push_back(f);
@@ -200,7 +215,7 @@ TEST(BlitKernels, PlainAndMmxAgreeOnRandomBitmaps) {
       {BlitOp::AlphaNoKey, Iota(0, 32)}, {BlitOp::AlphaPlane, planeFades}, {BlitOp::Add, fades},
       {BlitOp::Sub, {0}},
   };
-  const int32_t widths[] = {1, 2, 3, 4, 5, 6, 7, 9, 13, 31, 67};
+  const int32_t widths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 15, 16, 17, 31, 67};
   for (int32_t format : {k565, k555}) {
     for (const OpRange& r : ops) {
       for (int32_t width : widths) {
@@ -211,20 +226,25 @@ TEST(BlitKernels, PlainAndMmxAgreeOnRandomBitmaps) {
         const int32_t sx = (int32_t)(rng() % 4), sy = (int32_t)(rng() % 3);
         const int32_t dx = (int32_t)(rng() % 6), dy = (int32_t)(rng() % 4);
         for (int32_t param : r.params) {
-          std::vector<uint16_t> out[2] = {dst.pixels, dst.pixels};
-          for (int f = 0; f < 2; ++f) {
+          std::vector<uint16_t> out[3] = {dst.pixels, dst.pixels, dst.pixels};
+          for (int f = 0; f < 3; ++f) {
+            if (!Runs(kForms[f])) continue;
             RunKernel(r.op, kForms[f], format, out[f].data() + dy * dst.pitch + dx, dst.pitch,
                 src.pixels.data() + sy * src.pitch + sx, src.pitch,
                 src.alpha.data() + sy * src.pitch + sx, width, height, param);
           }
-          for (size_t i = 0; i < dst.pixels.size(); ++i) {
-            const int32_t x = (int32_t)(i % dst.pitch), y = (int32_t)(i / dst.pitch);
-            const bool inside = x >= dx && x < dx + width && y >= dy && y < dy + height;
-            ASSERT_EQ(out[0][i], out[1][i])
-                << "op " << (int)r.op << " format " << std::hex << format << std::dec
-                << " width " << width << " param " << param << " at (" << x << ", " << y << ")";
-            if (!inside) {
-              ASSERT_EQ(out[0][i], dst.pixels[i]) << "wrote outside the rectangle";
+          for (int f = 1; f < 3; ++f) {
+            if (!Runs(kForms[f])) continue;
+            for (size_t i = 0; i < dst.pixels.size(); ++i) {
+              const int32_t x = (int32_t)(i % dst.pitch), y = (int32_t)(i / dst.pitch);
+              const bool inside = x >= dx && x < dx + width && y >= dy && y < dy + height;
+              ASSERT_EQ(out[0][i], out[f][i])
+                  << FormName(kForms[f]) << " op " << (int)r.op << " format " << std::hex
+                  << format << std::dec << " width " << width << " param " << param << " at ("
+                  << x << ", " << y << ")";
+              if (!inside) {
+                ASSERT_EQ(out[0][i], dst.pixels[i]) << "wrote outside the rectangle";
+              }
             }
           }
         }
@@ -233,12 +253,12 @@ TEST(BlitKernels, PlainAndMmxAgreeOnRandomBitmaps) {
   }
 }
 
-// The colour operations (MMX only) against the plain additive and subtractive
-// kernels with a source bitmap that holds the colour everywhere.
+// The colour operations (vector forms only) against the plain additive and
+// subtractive kernels with a source bitmap that holds the colour everywhere.
 TEST(BlitKernels, ColourOperationsMatchPlainBlends) {
   std::mt19937 rng(77);
   for (int32_t format : {k565, k555}) {
-    for (int32_t width : {1, 3, 4, 5, 10, 17}) {
+    for (int32_t width : {1, 3, 4, 5, 10, 17, 24}) {
       RandomBitmap bmp(rng, width, 3, 3, 0, format == k555 ? 0x7FFF : 0xFFFF);
       for (int n = 0; n < 20; ++n) {
         static const uint16_t kFirst[] = {0, 0xFFFF, 0x0821, 0x8410};
@@ -248,12 +268,17 @@ TEST(BlitKernels, ColourOperationsMatchPlainBlends) {
         const BlitOp pairs[2][2] = {{BlitOp::AddColor, BlitOp::Add},
                                     {BlitOp::SubColor, BlitOp::Sub}};
         for (const auto& p : pairs) {
-          std::vector<uint16_t> mmx = bmp.pixels, plain = bmp.pixels;
-          RunKernel(p[0], BlitForm::Mmx, format, mmx.data(), bmp.pitch, nullptr, 0, nullptr, width,
-              bmp.height, colour);
+          std::vector<uint16_t> plain = bmp.pixels;
           RunKernel(p[1], BlitForm::Plain, format, plain.data(), bmp.pitch, fill.data(), bmp.pitch,
               nullptr, width, bmp.height, 0);
-          ASSERT_EQ(mmx, plain) << "op " << (int)p[0] << " colour " << std::hex << colour;
+          for (BlitForm form : kFastForms) {
+            if (!Runs(form)) continue;
+            std::vector<uint16_t> fast = bmp.pixels;
+            RunKernel(p[0], form, format, fast.data(), bmp.pitch, nullptr, 0, nullptr, width,
+                bmp.height, colour);
+            ASSERT_EQ(fast, plain) << FormName(form) << " op " << (int)p[0] << " colour "
+                                   << std::hex << colour;
+          }
         }
       }
     }
@@ -261,7 +286,8 @@ TEST(BlitKernels, ColourOperationsMatchPlainBlends) {
 }
 
 // Source pixels and plane values that between them reach every channel
-// extreme, on a row of 35 pixels (8 quads and a tail of 3).
+// extreme, on a row of 35 pixels (8 quads and a tail of 3; 4 groups of eight
+// and a tail of 3).
 struct RangeRow {
   std::vector<uint16_t> src, dst;
   std::vector<uint8_t> alpha;
@@ -282,18 +308,22 @@ void ExpectFormsAgreeOver(BlitOp op, int32_t from, int32_t to) {
     std::mt19937 rng(5);
     RangeRow row(rng, format == k555 ? 0x7FFF : 0xFFFF);
     for (int32_t param = from; param <= to; ++param) {
-      std::vector<uint16_t> plain = row.dst, mmx = row.dst;
+      std::vector<uint16_t> plain = row.dst;
       RunKernel(op, BlitForm::Plain, format, plain.data(), 35, row.src.data(), 35, row.alpha.data(), 35,
           1, param);
-      RunKernel(op, BlitForm::Mmx, format, mmx.data(), 35, row.src.data(), 35, row.alpha.data(), 35, 1,
-          param);
-      ASSERT_EQ(plain, mmx) << "op " << (int)op << " format " << std::hex << format << std::dec
-                            << " param " << param;
+      for (BlitForm form : kFastForms) {
+        if (!Runs(form)) continue;
+        std::vector<uint16_t> fast = row.dst;
+        RunKernel(op, form, format, fast.data(), 35, row.src.data(), 35, row.alpha.data(), 35, 1,
+            param);
+        ASSERT_EQ(plain, fast) << FormName(form) << " op " << (int)op << " format " << std::hex
+                               << format << std::dec << " param " << param;
+      }
     }
   }
 }
 
-// The ranges in which the two forms are to give the same pixels: alpha 0..32,
+// The ranges in which the forms are to give the same pixels: alpha 0..32,
 // plane fades 0..65535 (16-bit lanes), additive fades 0..8191 (8 * fade in
 // 16-bit lanes).
 TEST(BlitKernels, FormsAgreeOverConstantAlphaRange) { ExpectFormsAgreeOver(BlitOp::Alpha, 0, 32); }
@@ -316,9 +346,12 @@ TEST(BlitKernels, ConstantAlphaIsTheChannelFormula) {
         const uint16_t want = (uint16_t)(r << 11 | g << 5 | r);
         if (sp == 0) continue;  // transparent
         for (BlitForm form : kForms) {
-          uint16_t out[5] = {dp, dp, dp, dp, dp};
-          const uint16_t in[5] = {sp, sp, sp, sp, sp};
-          RunKernel(BlitOp::Alpha, form, k565, out, 5, in, 5, nullptr, 5, 1, a);
+          if (!Runs(form)) continue;
+          // one group of eight and a tail of 3 (a quad and a tail of 1)
+          uint16_t out[11], in[11];
+          std::fill(out, out + 11, dp);
+          std::fill(in, in + 11, sp);
+          RunKernel(BlitOp::Alpha, form, k565, out, 11, in, 11, nullptr, 11, 1, a);
           for (uint16_t o : out) ASSERT_EQ(o, want) << FormName(form) << " a " << a;
         }
       }
@@ -329,7 +362,7 @@ TEST(BlitKernels, ConstantAlphaIsTheChannelFormula) {
 TEST(BlitKernels, EmptyJobsWriteNothing) {
   for (BlitForm form : kForms) {
     for (int op = 0; op < (int)BlitOp::Count; ++op) {
-      BlitKernel k = FindBlitKernel((BlitOp)op, form, k565);
+      BlitKernel k = FindFormKernel((BlitOp)op, form, k565);
       if (!k) continue;
       uint16_t dst[4] = {1, 2, 3, 4};
       const uint16_t src[4] = {9, 9, 9, 9};
@@ -347,6 +380,126 @@ TEST(BlitKernels, FillSetsEveryPixel) {
   FillPixels16(p.data(), 24, 0xABCD);
   for (int i = 0; i < 24; ++i) EXPECT_EQ(p[i], 0xABCD);
   EXPECT_EQ(p[24], 7);
+}
+
+// Short runs (padded stores at both ends) and long ones (the string store)
+// from every alignment: exactly the run, nothing before or after it.
+TEST(BlitKernels, FillRunsFromEveryAlignment) {
+  std::vector<size_t> counts;
+  for (size_t n = 0; n <= 80; ++n) counts.push_back(n);
+  for (size_t n : {1023, 1024, 1025, 1026, 1027, 5000}) counts.push_back(n);
+  for (size_t count : counts) {
+    for (size_t start = 0; start < 8; ++start) {
+      std::vector<uint16_t> p(count + 16, 0x5555);
+      FillPixels16(p.data() + start, count, 0x1234);
+      for (size_t i = 0; i < p.size(); ++i) {
+        const bool inside = i >= start && i < start + count;
+        ASSERT_EQ(p[i], inside ? 0x1234 : 0x5555)
+            << "count " << count << " from " << start << " at " << i;
+      }
+    }
+  }
+}
+
+// The MMX operations run the SSE2 kernels exactly when the processor has
+// SSE2; the plain ones always run the plain kernels.
+TEST(BlitKernels, MmxOperationsTakeTheProcessorsWidestForm) {
+  const BlitForm widest = BlitSse2Available() ? BlitForm::Sse2 : BlitForm::Mmx;
+  for (int32_t format : {k565, k555}) {
+    for (int op = 0; op < (int)BlitOp::Count; ++op) {
+      EXPECT_EQ(FindBlitKernel((BlitOp)op, BlitForm::Mmx, format),
+                FindFormKernel((BlitOp)op, widest, format))
+          << op;
+      EXPECT_EQ(FindBlitKernel((BlitOp)op, BlitForm::Plain, format),
+                FindFormKernel((BlitOp)op, BlitForm::Plain, format))
+          << op;
+    }
+  }
+  if (!BlitSse2Available()) {
+    EXPECT_EQ(FindFormKernel(BlitOp::Copy, BlitForm::Sse2, k565), nullptr);
+  }
+}
+
+// Bitmaps made of runs of 5 to 24 pixels, each run one kind: all transparent
+// source (0), all plane 0, all plane 32, all plane 31, or random. Whole groups
+// of eight then fall on the skipped and the copied paths, and groups that
+// mix kinds on the arithmetic; every form must still agree with plain.
+TEST(BlitKernels, FormsAgreeOnRunsOfOneKind) {
+  std::mt19937 rng(4711);
+  for (int32_t format : {k565, k555}) {
+    const uint16_t mask = format == k555 ? 0x7FFF : 0xFFFF;
+    for (int32_t width : {8, 16, 40, 67}) {
+      const int32_t height = 4, pitch = width + 5;
+      std::vector<uint16_t> src((size_t)pitch * height), dst(src.size());
+      std::vector<uint8_t> alpha(src.size());
+      for (size_t i = 0; i < src.size();) {
+        const size_t run = 5 + rng() % 20;
+        const uint32_t kind = rng() % 5;
+        for (size_t k = 0; k < run && i < src.size(); ++k, ++i) {
+          src[i] = kind == 0 ? 0 : (uint16_t)(rng() & mask);
+          alpha[i] = kind == 1 ? 0 : kind == 2 ? 32 : kind == 3 ? 31 : (uint8_t)(rng() % 33);
+          dst[i] = (uint16_t)(rng() & mask);
+        }
+      }
+      const OpRange ops[] = {
+          {BlitOp::Copy, {0}},          {BlitOp::CopyKey, {0}},
+          {BlitOp::Alpha, {1, 16, 31}}, {BlitOp::AlphaNoKey, {0, 16, 32}},
+          {BlitOp::AlphaPlane, {0, 1, 31, 32}}, {BlitOp::Add, {0, 3, 40}},
+          {BlitOp::Sub, {0}},
+      };
+      // the destination one pixel in: the groups never align with the rows
+      for (const OpRange& r : ops) {
+        for (int32_t param : r.params) {
+          std::vector<uint16_t> plain = dst;
+          RunKernel(r.op, BlitForm::Plain, format, plain.data() + 1, pitch, src.data(), pitch,
+              alpha.data(), width, height, param);
+          for (BlitForm form : kFastForms) {
+            if (!Runs(form)) continue;
+            std::vector<uint16_t> fast = dst;
+            RunKernel(r.op, form, format, fast.data() + 1, pitch, src.data(), pitch, alpha.data(),
+                width, height, param);
+            ASSERT_EQ(fast, plain) << FormName(form) << " op " << (int)r.op << " format "
+                                   << std::hex << format << std::dec << " width " << width
+                                   << " param " << param;
+          }
+        }
+      }
+    }
+  }
+}
+
+// An unkeyed copy within one buffer moves each row as a memory block, the
+// rows top to bottom, in every form: shifted right, left, down and up by a
+// few pixels, and over contiguous rows.
+TEST(BlitKernels, CopyWithinOneBuffer) {
+  const int32_t pitch = 40, height = 12;
+  std::vector<uint16_t> start((size_t)pitch * height);
+  for (size_t i = 0; i < start.size(); ++i) start[i] = (uint16_t)(i * 7 + 1);
+  struct Move {
+    int32_t from, to, width, height, pitch;
+  };
+  const Move moves[] = {
+      {0, 3, 33, 10, pitch},          {5, 0, 33, 10, pitch},
+      {0, 2 * pitch, 40, 8, pitch},   {2 * pitch + 1, 1, 37, 9, pitch},
+      {0, 5, 200, 2, 200},            {7, 0, 200, 2, 200},
+  };
+  for (const Move& m : moves) {
+    std::vector<uint16_t> plain = start;
+    RunKernel(BlitOp::Copy, BlitForm::Plain, k565, plain.data() + m.to, m.pitch, plain.data() + m.from,
+        m.pitch, nullptr, m.width, m.height, 0);
+    for (BlitForm form : kFastForms) {
+      if (!Runs(form)) continue;
+      std::vector<uint16_t> fast = start;
+      RunKernel(BlitOp::Copy, form, k565, fast.data() + m.to, m.pitch, fast.data() + m.from, m.pitch,
+          nullptr, m.width, m.height, 0);
+      ASSERT_EQ(fast, plain) << FormName(form) << " from " << m.from << " to " << m.to;
+    }
+  }
+  // worked by hand: one row of 6 moved right by 2 reads as memmove
+  uint16_t row[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  RunKernel(BlitOp::Copy, BlitForm::Mmx, k565, row + 2, 8, row, 8, nullptr, 6, 1, 0);
+  const uint16_t want[8] = {1, 2, 1, 2, 3, 4, 5, 6};
+  EXPECT_TRUE(std::equal(row, row + 8, want));
 }
 
 }  // namespace

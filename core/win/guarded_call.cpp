@@ -1,8 +1,8 @@
-#include "net/win/guarded_call.h"
+#include "core/win/guarded_call.h"
 
 #include <windows.h>
 
-namespace zelk::net {
+namespace zelk {
 
 namespace {
 
@@ -50,4 +50,4 @@ __attribute__((noinline)) bool RunInFrame(void (*fn)(void*), void* context) {
 
 bool CallGuarded(void (*fn)(void*), void* context) { return RunInFrame(fn, context); }
 
-}  // namespace zelk::net
+}  // namespace zelk

@@ -1,0 +1,107 @@
+// The blit kernels, the fill and the transforms as the DLL's i686 code runs
+// them, timed under Wine on the scene of the host benchmarks (blit_scene.h):
+// memcpy and memset of the same bytes, the plain, MMX and SSE2 forms, the
+// full frame and 200 64x64 sprites at odd places, in one run. Prints the
+// best of several repetitions in megapixels per second.
+#include <stdio.h>
+#include <string.h>
+
+#include <chrono>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "bench/blit_scene.h"
+#include "bench/random_bitmap.h"
+#include "graphics2d/bitmap/bitmap_x.h"
+#include "graphics2d/blit/pixel/blit_kernels.h"
+#include "graphics2d/blit/pixel/rotation.h"
+#include "graphics2d/display/display.h"
+
+namespace {
+
+using zelk::BlitForm;
+using zelk::bench::BlitKind;
+using zelk::bench::BlitScene;
+
+// Best megapixels per second of run() over 7 repetitions of about 30 ms.
+double Rate(double pixels, const std::function<void()>& run) {
+  using Clock = std::chrono::steady_clock;
+  int n = 1;
+  for (;;) {  // iterations for about 30 ms
+    const Clock::time_point t0 = Clock::now();
+    for (int i = 0; i < n; ++i) run();
+    if (std::chrono::duration<double>(Clock::now() - t0).count() > 0.03) break;
+    n *= 2;
+  }
+  double best = 0;
+  for (int r = 0; r < 7; ++r) {
+    const Clock::time_point t0 = Clock::now();
+    for (int i = 0; i < n; ++i) run();
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (s > 0 && pixels * n / s / 1e6 > best) best = pixels * n / s / 1e6;
+  }
+  return best;
+}
+
+
+}  // namespace
+
+int main() {
+  printf("Megapixels per second, 565, i686 under Wine, best of 7; SSE2 %s\n",
+         zelk::BlitSse2Available() ? "present" : "absent");
+  printf("%-12s %-18s %8s %8s %8s %9s %8s %8s %9s\n", "blit", "scene", "plain", "mmx", "sse2",
+         "sse2/mmx", "mem rows", "mem blk", "sse2/rows");
+  for (bool sprites : {false, true}) {
+    BlitScene s(sprites);
+    const double rows = Rate(s.Pixels(), [&] { s.MemcpyRows(); });
+    const double block = Rate(s.Pixels(), [&] { s.MemcpyBlocks(); });
+    for (const BlitKind& k : zelk::bench::kBlitKinds) {
+      double rate[3] = {0, 0, 0};
+      for (BlitForm f : {BlitForm::Plain, BlitForm::Mmx, BlitForm::Sse2}) {
+        const zelk::BlitKernel kernel = zelk::FindFormKernel(k.op, f, 0x565);
+        if (kernel) rate[(int)f] = Rate(s.Pixels(), [&] { s.Frame(kernel, k.param); });
+      }
+      char plain[16] = "-";
+      if (rate[0] > 0) snprintf(plain, sizeof plain, "%.0f", rate[0]);
+      printf("%-12s %-18s %8s %8.0f %8.0f %9.2f %8.0f %8.0f %9.2f\n", k.name, s.Name(), plain,
+             rate[1], rate[2], rate[1] > 0 ? rate[2] / rate[1] : 0.0, rows, block,
+             rows > 0 ? rate[2] / rows : 0.0);
+    }
+  }
+
+  // Fills beside memset, and the transforms, on a 640x480 screen bitmap.
+  CDisplay display(640, 480, kPixelFormat565);
+  CBitmapX* screen = zelk::bench::MakeRandomBitmap(display, 640, 480);
+  display.SetRenderTarget(screen);
+  auto* px = static_cast<uint16_t*>(screen->GetBuffer());
+  int i = 0;
+  const double memsetFull = Rate(640 * 480, [&] { memset(px, ++i & 0xFF, 640 * 480 * 2); });
+  const double fillFull = Rate(640 * 480, [&] { display.FillRect(screen, 0, 0, 640, 480, ++i); });
+  const double clearMmx = Rate(640 * 480, [&] { display.ClearMMX(++i); });
+  const double memsetSmall = Rate(64 * 64, [&] {
+    const int x = 1 + 2 * (++i % 280), y = i % 400;
+    for (int r = 0; r < 64; ++r) memset(px + (y + r) * 640 + x, i & 0xFF, 128);
+  });
+  const double fillSmall = Rate(64 * 64, [&] {
+    const int x = 1 + 2 * (++i % 280), y = i % 400;
+    display.FillRect(screen, x, y, x + 64, y + 64, i);
+  });
+  CBitmapX* small = zelk::bench::MakeRandomBitmap(display, 320, 240);
+  CBitmapX* square = zelk::bench::MakeRandomBitmap(display, 256, 256);
+  const zelk::RotationGeometry g = zelk::MakeRotation(30, 256, 256);
+  const double stretch =
+      Rate(639.0 * 479, [&] { display.StretchDraw(0, 0, 640, 480, small, screen, 0); });
+  const double rotate = Rate((double)g.width * g.height,
+                             [&] { display.RotateDraw(0, 0, 30, square, screen, true); });
+  printf("\n%-34s %8s %8s\n", "operation", "MPix/s", "ratio");
+  printf("%-34s %8.0f\n", "memset 640x480", memsetFull);
+  printf("%-34s %8.0f %8.2f  (/memset)\n", "fill rect 640x480", fillFull, fillFull / memsetFull);
+  printf("%-34s %8.0f %8.2f  (/memset)\n", "clear mmx 640x480", clearMmx, clearMmx / memsetFull);
+  printf("%-34s %8.0f\n", "memset 64x64 odd x", memsetSmall);
+  printf("%-34s %8.0f %8.2f  (/memset)\n", "fill rect 64x64 odd x", fillSmall,
+         fillSmall / memsetSmall);
+  printf("%-34s %8.0f\n", "stretch 320x240 to 640x480", stretch);
+  printf("%-34s %8.0f\n", "rotate 256x256 by 30", rotate);
+  return 0;
+}
