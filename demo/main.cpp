@@ -11,6 +11,7 @@
 #include "input_demo.h"
 #include "pen_demo.h"
 #include "render3d_demo.h"
+#include "rle_demo.h"
 #include "ZelkGraphics.h"
 
 namespace {
@@ -210,12 +211,14 @@ int RunScreen(bool played) {
   display->ShowFPS(true);
   PenDemo* pen = new PenDemo(display);  // primitives and transforms, top left
   InputDemo* player = new InputDemo(display, window, sprites.ship, !played);
+  RleDemo* rle = new RleDemo(display, sprites.ship);  // writes its files into the current folder
   const DWORD start = timeGetTime();
   int frame = 0;
   for (; (frame < kFrames || played) && !player->Quit() && PumpMessages(); ++frame) {
     player->Update(frame);
     DrawFrame(display, sprites, frame);
     pen->Draw(g_pScreenBuffer, 8, 8, 260, 170, frame);
+    rle->Draw(g_pScreenBuffer, frame);
     player->Draw(g_pScreenBuffer);
     display->UpdateScreen();
     display->Present();
@@ -228,6 +231,7 @@ int RunScreen(bool played) {
   printf("%d frames in %lu ms\n", frame, ms);
   const bool saved = SaveScreenshot(display, "demo-screenshot.bmp");
   printf(saved ? "wrote demo-screenshot.bmp\n" : "could not write demo-screenshot.bmp\n");
+  delete rle;
   delete player;
   delete pen;
   delete package;

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <random>
@@ -24,44 +25,62 @@ using zelk::BlitForm;
 using zelk::bench::BlitKind;
 using zelk::bench::BlitScene;
 
-// Best megapixels per second of run() over 7 repetitions of about 30 ms.
-double Rate(double pixels, const std::function<void()>& run) {
-  using Clock = std::chrono::steady_clock;
-  int n = 1;
-  for (;;) {  // iterations for about 30 ms
+using Clock = std::chrono::steady_clock;
+
+// Iterations of run() that take about 20 ms.
+int Iterations(const std::function<void()>& run) {
+  for (int n = 1;; n *= 2) {
     const Clock::time_point t0 = Clock::now();
     for (int i = 0; i < n; ++i) run();
-    if (std::chrono::duration<double>(Clock::now() - t0).count() > 0.03) break;
-    n *= 2;
+    if (std::chrono::duration<double>(Clock::now() - t0).count() > 0.02) return n;
   }
-  double best = 0;
-  for (int r = 0; r < 7; ++r) {
-    const Clock::time_point t0 = Clock::now();
-    for (int i = 0; i < n; ++i) run();
-    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    if (s > 0 && pixels * n / s / 1e6 > best) best = pixels * n / s / 1e6;
+}
+
+// The best megapixels per second of each run over 9 repetitions, the runs
+// taking turns within each repetition, so that a busy moment of the machine
+// does not fall on one of them alone.
+std::vector<double> Rates(double pixels, const std::vector<std::function<void()>>& runs) {
+  std::vector<int> n;
+  for (const auto& run : runs) n.push_back(Iterations(run));
+  std::vector<double> best(runs.size(), 0);
+  for (int r = 0; r < 9; ++r) {
+    for (size_t k = 0; k < runs.size(); ++k) {
+      const Clock::time_point t0 = Clock::now();
+      for (int i = 0; i < n[k]; ++i) runs[k]();
+      const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+      if (s > 0 && pixels * n[k] / s / 1e6 > best[k]) best[k] = pixels * n[k] / s / 1e6;
+    }
   }
   return best;
 }
 
+double Rate(double pixels, const std::function<void()>& run) { return Rates(pixels, {run})[0]; }
 
 }  // namespace
 
 int main() {
-  printf("Megapixels per second, 565, i686 under Wine, best of 7; SSE2 %s\n",
+  printf("Megapixels per second, 565, i686 under Wine, best of 9; SSE2 %s\n",
          zelk::BlitSse2Available() ? "present" : "absent");
   printf("%-12s %-18s %8s %8s %8s %9s %8s %8s %9s\n", "blit", "scene", "plain", "mmx", "sse2",
          "sse2/mmx", "mem rows", "mem blk", "sse2/rows");
   for (bool sprites : {false, true}) {
     BlitScene s(sprites);
-    const double rows = Rate(s.Pixels(), [&] { s.MemcpyRows(); });
-    const double block = Rate(s.Pixels(), [&] { s.MemcpyBlocks(); });
+    double rows = 0, block = 0;
     for (const BlitKind& k : zelk::bench::kBlitKinds) {
-      double rate[3] = {0, 0, 0};
+      // memcpy of the same bytes takes its turns beside each kind's forms
+      std::vector<std::function<void()>> runs = {[&] { s.MemcpyRows(); }, [&] { s.MemcpyBlocks(); }};
+      std::vector<int> form;
       for (BlitForm f : {BlitForm::Plain, BlitForm::Mmx, BlitForm::Sse2}) {
         const zelk::BlitKernel kernel = zelk::FindFormKernel(k.op, f, 0x565);
-        if (kernel) rate[(int)f] = Rate(s.Pixels(), [&] { s.Frame(kernel, k.param); });
+        if (!kernel) continue;
+        runs.push_back([&s, kernel, k] { s.Frame(kernel, k.param); });
+        form.push_back((int)f);
       }
+      const std::vector<double> r = Rates(s.Pixels(), runs);
+      rows = r[0];
+      block = r[1];
+      double rate[3] = {0, 0, 0};
+      for (size_t i = 0; i < form.size(); ++i) rate[form[i]] = r[i + 2];
       char plain[16] = "-";
       if (rate[0] > 0) snprintf(plain, sizeof plain, "%.0f", rate[0]);
       printf("%-12s %-18s %8s %8.0f %8.0f %9.2f %8.0f %8.0f %9.2f\n", k.name, s.Name(), plain,
@@ -76,17 +95,21 @@ int main() {
   display.SetRenderTarget(screen);
   auto* px = static_cast<uint16_t*>(screen->GetBuffer());
   int i = 0;
-  const double memsetFull = Rate(640 * 480, [&] { memset(px, ++i & 0xFF, 640 * 480 * 2); });
-  const double fillFull = Rate(640 * 480, [&] { display.FillRect(screen, 0, 0, 640, 480, ++i); });
-  const double clearMmx = Rate(640 * 480, [&] { display.ClearMMX(++i); });
-  const double memsetSmall = Rate(64 * 64, [&] {
-    const int x = 1 + 2 * (++i % 280), y = i % 400;
-    for (int r = 0; r < 64; ++r) memset(px + (y + r) * 640 + x, i & 0xFF, 128);
-  });
-  const double fillSmall = Rate(64 * 64, [&] {
-    const int x = 1 + 2 * (++i % 280), y = i % 400;
-    display.FillRect(screen, x, y, x + 64, y + 64, i);
-  });
+  const std::vector<double> full =
+      Rates(640 * 480, {[&] { memset(px, ++i & 0xFF, 640 * 480 * 2); },
+                        [&] { display.FillRect(screen, 0, 0, 640, 480, ++i); },
+                        [&] { display.ClearMMX(++i); }});
+  const double memsetFull = full[0], fillFull = full[1], clearMmx = full[2];
+  const std::vector<double> small64 = Rates(64 * 64, {[&] {
+                                                        const int x = 1 + 2 * (++i % 280), y = i % 400;
+                                                        for (int r = 0; r < 64; ++r)
+                                                          memset(px + (y + r) * 640 + x, i & 0xFF, 128);
+                                                      },
+                                                      [&] {
+                                                        const int x = 1 + 2 * (++i % 280), y = i % 400;
+                                                        display.FillRect(screen, x, y, x + 64, y + 64, i);
+                                                      }});
+  const double memsetSmall = small64[0], fillSmall = small64[1];
   CBitmapX* small = zelk::bench::MakeRandomBitmap(display, 320, 240);
   CBitmapX* square = zelk::bench::MakeRandomBitmap(display, 256, 256);
   const zelk::RotationGeometry g = zelk::MakeRotation(30, 256, 256);

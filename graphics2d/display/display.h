@@ -236,6 +236,23 @@ class CDisplay : public iDisplay {
   int BltSubNoClip(int x, int y, iBitmapX* src, iBitmapX* dst, RECT* clip);
   int BltSubMMXNoClip(int x, int y, iBitmapX* src, iBitmapX* dst, RECT* clip);
 
+  // ---- run-length draw workers (non-virtual): NoClip for a sprite wholly
+  // inside dst (any other is drawn clipped), Clipped for the rest
+  int DrawRLENoClip(int x, int y, iBitmapX* rle, iBitmapX* dst);
+  int DrawRLEClipped(int x, int y, iBitmapX* rle, iBitmapX* dst);
+  int DrawRLELiteralNoClip(int x, int y, iBitmapX* rle, iBitmapX* dst);
+  int DrawRLELiteralClipped(int x, int y, iBitmapX* rle, iBitmapX* dst);
+  int DrawRLEAlphaNoClip(int x, int y, iBitmapX* rle, iBitmapX* dst, int alpha);
+  int DrawRLEAlphaClipped(int x, int y, iBitmapX* rle, iBitmapX* dst, int alpha);
+  int DrawRLELiteralAlphaNoClip(int x, int y, iBitmapX* rle, iBitmapX* dst, int alpha);  // MMX
+  int DrawRLELiteralAlphaClipped(int x, int y, iBitmapX* rle, iBitmapX* dst, int alpha);
+  int DrawRLE8NoClip(int x, int y, iBitmapX* rle8, iBitmapX* dst, tagPalette* palette);
+  int DrawRLE8Clipped(int x, int y, iBitmapX* rle8, iBitmapX* dst, tagPalette* palette);
+  int DrawRLE8AlphaNoClip(int x, int y, iBitmapX* rle8, iBitmapX* dst, tagPalette* palette,
+                          int alpha);
+  int DrawRLE8AlphaClipped(int x, int y, iBitmapX* rle8, iBitmapX* dst, tagPalette* palette,
+                           int alpha);
+
   // ---- read-only view of the pixel format and the lists
   uint16_t RedMask() const { return m_redMask; }
   uint16_t GreenMask() const { return m_greenMask; }

@@ -19,10 +19,43 @@
 #if defined(_WIN32)
 #  include "tests/support/win/test_support.h"
 #else
+#  include <stdlib.h>
+#  include <unistd.h>
+
 #  include "core/host/messages.h"
 #endif
 
 namespace zelk::test {
+
+#if defined(_WIN32)
+using TempDir = ScopedTempDir;
+#else
+// A fresh folder made the current directory for the test.
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/zelk-g2d-XXXXXX";
+    path_ = mkdtemp(pattern);
+    previous_ = getcwd(nullptr, 0);
+    if (chdir(path_.c_str()) != 0) path_.clear();
+  }
+  ~TempDir() {
+    if (chdir(previous_) != 0) {
+    }
+    free(previous_);
+    std::string cmd = "rm -rf '" + path_ + "'";
+    if (system(cmd.c_str()) != 0) {
+    }
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+  char* previous_;
+};
+#endif
 
 inline int32_t PadFor(int32_t width) { return (4 - width % 4) % 4; }
 

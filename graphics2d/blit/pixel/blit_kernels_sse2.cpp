@@ -10,6 +10,8 @@
 #include <emmintrin.h>
 #include <string.h>
 
+#include <type_traits>
+
 #include "graphics2d/blit/pixel/blit_kernels.h"
 #include "graphics2d/blit/pixel/pixel_formats.h"
 
@@ -142,10 +144,8 @@ struct AlphaPlaneGroup {
   __m128i fade;
   // A full weight gives the source's channel bits.
   static __m128i Bits() { return Lanes8(F::Red::kMask | F::Green::kMask | F::Blue::kMask); }
-  void Group(uint16_t* d, const uint16_t* s, const uint8_t* a) const {
-    const __m128i t = _mm_subs_epu16(Weights8(a), fade);
-    // One test for the common case: weights that are all 0 or all 32 are
-    // all multiples of 32.
+  // Weights that are all 0 or all 32 (both multiples of 32) skip or copy.
+  static void Weighed(uint16_t* d, const uint16_t* s, __m128i t) {
     if (ZeroLanes(_mm_and_si128(t, Lanes8(31))) == kAllLanes) {
       const int zero = ZeroLanes(t);
       if (zero == kAllLanes) return;
@@ -155,6 +155,23 @@ struct AlphaPlaneGroup {
       }
     }
     Store8(d, Blend8<F>(Load8(s), Load8(d), t));
+  }
+  void Group(uint16_t* d, const uint16_t* s, const uint8_t* a) const {
+    Weighed(d, s, _mm_subs_epu16(Weights8(a), fade));
+  }
+  // Two groups with one load of their weights and, in the common case, one
+  // test of both.
+  void Pair(uint16_t* d, const uint16_t* s, const uint8_t* a) const {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i t0 = _mm_subs_epu16(_mm_unpacklo_epi8(w, _mm_setzero_si128()), fade);
+    const __m128i t1 = _mm_subs_epu16(_mm_unpackhi_epi8(w, _mm_setzero_si128()), fade);
+    if (ZeroLanes(_mm_and_si128(_mm_or_si128(t0, t1), Lanes8(31))) == kAllLanes) {
+      Weighed(d, s, t0);
+      Weighed(d + 8, s + 8, t1);
+      return;
+    }
+    Store8(d, Blend8<F>(Load8(s), Load8(d), t0));
+    Store8(d + 8, Blend8<F>(Load8(s + 8), Load8(d + 8), t1));
   }
 };
 
@@ -209,9 +226,15 @@ inline void TailGroup(const Op& op, uint16_t* d, const uint16_t* s, const uint8_
   memcpy(d, dg, (size_t)n * 2);
 }
 
-// Every row of the job as width / 8 groups and a padded tail. SrcStep 0
-// reads the same eight source pixels at every group (the colour operations
-// pass eight copies of the colour).
+// Whether a policy also takes two groups at once (Pair).
+template <class Op, class = void>
+struct HasPairs : std::false_type {};
+template <class Op>
+struct HasPairs<Op, std::void_t<decltype(&Op::Pair)>> : std::true_type {};
+
+// Every row of the job as width / 8 groups (in pairs where the policy takes
+// them) and a padded tail. SrcStep 0 reads the same eight source pixels at
+// every group (the colour operations pass eight copies of the colour).
 template <int SrcStep, class Op>
 void Walk8(const BlitJob& job, const Op& op) {
   uint16_t* d = job.dst;
@@ -220,7 +243,11 @@ void Walk8(const BlitJob& job, const Op& op) {
   const int32_t groups = job.width & ~7;
   const int32_t tail = job.width - groups;
   for (int32_t row = 0; row < job.height; ++row) {
-    for (int32_t i = 0; i < groups; i += 8) op.Group(d + i, s + i * SrcStep, a + i);
+    int32_t i = 0;
+    if constexpr (HasPairs<Op>::value) {
+      for (; i + 16 <= groups; i += 16) op.Pair(d + i, s + i * SrcStep, a + i);
+    }
+    for (; i < groups; i += 8) op.Group(d + i, s + i * SrcStep, a + i);
     if (tail) TailGroup<SrcStep>(op, d + groups, s + groups * SrcStep, a + groups, tail);
     d += job.dstPitch;
     s += job.srcPitch;

@@ -278,6 +278,30 @@ TEST(Clears, NeverWritePastTheRenderTarget) {
   for (uint16_t p : Stored16(b)) EXPECT_EQ(0x3333, p);
 }
 
+// A screen-sized run from a pixel off every wider boundary: the long runs
+// (the string store, the 16-byte stream stores) start and end exactly.
+TEST(Clears, LongRunsFromAnUnalignedFirstPixel) {
+  CDisplay d(636, 5, 0x565);  // 159 quads per row
+  CBitmapX* b = MakeFilled16(d, 636, 5, 0x1111);  // pitch 636: 3180 pixels
+  void* own = b->GetBuffer();
+  for (size_t offset : {1, 2, 3, 5}) {
+    std::vector<uint16_t> store(3180 + 16, 0x5555);
+    b->SetBuffer(store.data() + offset);
+    d.SetRenderTarget(b);
+    for (int which = 0; which < 3; ++which) {
+      const uint16_t c = (uint16_t)(0x0F00 + which);
+      if (which == 0) d.Clear(c);
+      if (which == 1) d.ClearMMX(c);
+      if (which == 2) d.ClearStream(c);
+      for (size_t i = 0; i < store.size(); ++i) {
+        const bool inside = i >= offset && i < offset + 3180;
+        ASSERT_EQ(store[i], inside ? c : 0x5555) << "clear " << which << " from " << offset << " at " << i;
+      }
+    }
+  }
+  b->SetBuffer(own);
+}
+
 // ---- owned objects -------------------------------------------------------------------
 
 // A bitmap that notes its destruction.
@@ -458,11 +482,11 @@ TEST(Slots, FamiliesNotBuiltFailLoudly) {
   std::string log = LoggedBy([&] {
     EXPECT_EQ(nullptr, d.LoadAnimation(nullptr, nullptr));
     EXPECT_EQ(nullptr, d.CreatePalette(16));
-    EXPECT_EQ(nullptr, d.LoadRLE("x.rle", nullptr));
-    EXPECT_EQ(-1, d.DrawFrameMMX(0, 0, b, b, true));
+    EXPECT_EQ(-1, d.DrawFontText(b, 0, 0, nullptr, 0, "x"));
+    EXPECT_EQ(-1, d.CountTextLines("x", 4));
     EXPECT_EQ(-1, d.RedrawAll());
   });
-  for (const char* name : {"LoadAnimation", "CreatePalette", "LoadRLE", "DrawFrameMMX",
+  for (const char* name : {"LoadAnimation", "CreatePalette", "DrawFontText", "CountTextLines",
                            "RedrawAll"})
     EXPECT_NE(std::string::npos, log.find(name)) << name << " in " << log;
   EXPECT_NE(std::string::npos, log.find(zelk::test::kErrorLine));

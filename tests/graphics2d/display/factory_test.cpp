@@ -20,6 +20,7 @@
 #include "tests/core/image_files.h"
 #include "tests/core/jpeg_samples.h"
 #include "tests/core/zip_maker.h"
+#include "tests/graphics2d/graphics_test_support.h"
 
 #if defined(_WIN32)
 #  include "tests/support/win/test_support.h"
@@ -35,33 +36,7 @@ using zelk::test::MakeZip;
 
 namespace {
 
-#if defined(_WIN32)
-using TempDir = zelk::test::ScopedTempDir;
-#else
-// A fresh folder made the current directory for the test.
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/zelk-factory-XXXXXX";
-    path_ = mkdtemp(pattern);
-    previous_ = getcwd(nullptr, 0);
-    if (chdir(path_.c_str()) != 0) path_.clear();
-  }
-  ~TempDir() {
-    if (chdir(previous_) != 0) {
-    }
-    free(previous_);
-    std::string cmd = "rm -rf '" + path_ + "'";
-    if (system(cmd.c_str()) != 0) {
-    }
-  }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-  char* previous_;
-};
-#endif
+using zelk::test::TempDir;
 
 char* C(const char* s) { return const_cast<char*>(s); }
 
