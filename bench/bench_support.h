@@ -7,10 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <stdio.h>
 #include <string.h>
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelk::bench {
@@ -59,6 +61,44 @@ class RateReporter : public benchmark::ConsoleReporter {
     if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
   }
 };
+
+// A program's benchmarks in the order of its table.
+struct Suite {
+  std::vector<std::string> names;
+  template <class... Args>
+  void Add(const std::string& name, Args&&... args) {
+    names.push_back(name);
+    benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...);
+  }
+  // Runs them all; reporter keeps the best rates.
+  void Run(int argc, char** argv, RateReporter* reporter) {
+    Initialize(argc, argv);
+    benchmark::RunSpecifiedBenchmarks(reporter);
+  }
+};
+
+// memcpy of a 640x480 16-bit screen: the yardstick of the tables.
+constexpr const char* kMemcpyScreen = "memcpy/640x480";
+inline void MemcpyScreenBench(benchmark::State& state) {
+  std::vector<uint16_t> a((size_t)640 * 480, 1), b(a.size());
+  for (auto _ : state) {
+    memcpy(b.data(), a.data(), a.size() * 2);
+    benchmark::ClobberMemory();
+  }
+  SetPixelRate(state, (double)a.size());
+}
+
+// The summary table: each benchmark's best rate and its ratio to memcpy's.
+inline void PrintRates(RateReporter& reporter, const std::vector<std::string>& names) {
+  const double mem = reporter.rate[kMemcpyScreen];
+  printf("\nMegapixels per second, 565, best of the repetitions; memcpy of a 640x480 screen: %.0f\n",
+         mem);
+  printf("%-30s %10s %10s\n", "operation", "MPix/s", "/memcpy");
+  for (const std::string& name : names) {
+    const double r = reporter.rate[name];
+    printf("%-30s %10.1f %10.3f\n", name.c_str(), r, mem > 0 ? r / mem : 0.0);
+  }
+}
 
 }  // namespace zelk::bench
 

@@ -108,15 +108,6 @@ void RotateBench(benchmark::State& state, int32_t sw, int32_t sh, int32_t degree
   zelk::bench::SetPixelRate(state, (double)g.width * g.height);
 }
 
-void MemcpyBench(benchmark::State& state) {
-  std::vector<uint16_t> a((size_t)kScreenW * kScreenH, 1), b(a.size());
-  for (auto _ : state) {
-    memcpy(b.data(), a.data(), a.size() * 2);
-    benchmark::ClobberMemory();
-  }
-  zelk::bench::SetPixelRate(state, (double)a.size());
-}
-
 #if defined(ZELK_BENCH_PIXMAN)
 // pixman's images over the same bitmaps' pixels.
 pixman_image_t* PixmanImage(iBitmapX* b) {
@@ -190,7 +181,7 @@ int main(int argc, char** argv) {
     names.push_back(name);
     benchmark::RegisterBenchmark(name.c_str(), args...);
   };
-  add("memcpy/640x480", MemcpyBench);
+  add(zelk::bench::kMemcpyScreen, zelk::bench::MemcpyScreenBench);
   add("memset/640x480", MemsetBench, kScreenW, kScreenH);
   add("fill rect/640x480", FillBench, kScreenW, kScreenH);
   add("clear/640x480", ClearBench, 0);

@@ -20,7 +20,8 @@ tagFont* ZF_CreateFont(char* name, iFilePackage* package) {
   if (!zelk::ReadWholeFile(name, package, bytes)) return nullptr;
   tagFont* font = new tagFont;
   zelk::FontRead read = zelk::ReadFontFile(bytes.data(), bytes.size(), font);
-  if (read == zelk::FontRead::kTooShort) {
+  // Too short for its header, or too large for a copy this process can hold.
+  if (read == zelk::FontRead::kTooShort || read == zelk::FontRead::kNoMemory) {
     delete font;
     return nullptr;
   }

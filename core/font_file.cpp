@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "core/fallible_alloc.h"
+
 tagFont& tagFont::operator=(const tagFont&) = default;
 
 namespace zelk {
@@ -29,6 +31,10 @@ FontRead ReadFontFile(const uint8_t* data, size_t size, tagFont* font) {
   if (size < kFontHeaderSize || size > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
     return FontRead::kTooShort;
   }
+  size_t glyphBytes = size - kFontHeaderSize;
+  unsigned char* glyphs = TryNewArray<unsigned char>(glyphBytes);
+  if (!glyphs) return FontRead::kNoMemory;
+  memcpy(glyphs, data + kFontHeaderSize, glyphBytes);
   SetFontDefaults(font);
   font->fileLength = static_cast<int32_t>(size);
   font->kind = data[1];
@@ -37,9 +43,7 @@ FontRead ReadFontFile(const uint8_t* data, size_t size, tagFont* font) {
   font->narrowWidth = font->wideWidth / 2 + (font->kind == kFontKindWide ? 1 : 0);
   font->wideSize = font->wideWidth * font->height;
   font->narrowSize = font->narrowWidth * font->height;
-  size_t glyphBytes = size - kFontHeaderSize;
-  font->glyphs = new unsigned char[glyphBytes];
-  memcpy(font->glyphs, data + kFontHeaderSize, glyphBytes);
+  font->glyphs = glyphs;
   return data[0] == kFontVersion ? FontRead::kOk : FontRead::kOtherVersion;
 }
 

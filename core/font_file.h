@@ -17,11 +17,12 @@ constexpr uint8_t kFontKindWide = 16;  // single-byte glyphs one column wider
 // A record with the defaults of a new font and no glyph data.
 void SetFontDefaults(tagFont* font);
 
-enum class FontRead { kOk, kOtherVersion, kTooShort };
+enum class FontRead { kOk, kOtherVersion, kTooShort, kNoMemory };
 
 // Fills font (defaults, then the file's sizes and a copy of its glyph data)
 // from the whole file. A file of another version is still read; one shorter
-// than its header leaves font untouched.
+// than its header, or whose glyph data this process cannot hold a copy of,
+// leaves font untouched.
 FontRead ReadFontFile(const uint8_t* data, size_t size, tagFont* font);
 
 // The glyph of a single-byte character (lead 0 to 0x80) or of a double-byte

@@ -17,14 +17,19 @@ size_t GbkPrefix(const char* text, size_t len, size_t limit) {
 }
 
 size_t FormatBounded(char* out, const char* format, va_list args) {
-  // One byte more than the limit tells whether the text was cut.
-  char wide[kMaxMessage + 2];
-  int n = vsnprintf(wide, sizeof wide, format ? format : "", args);
-  if (n < 0) n = 0;
-  size_t len = strnlen(wide, sizeof wide - 1);
-  if (static_cast<size_t>(n) > len) len = sizeof wide - 1;  // cut by vsnprintf
-  len = GbkPrefix(wide, len, kMaxMessage);
-  memcpy(out, wide, len);
+  return FormatGbk(out, kMaxMessage + 1, format, args);
+}
+
+size_t FormatGbk(char* out, size_t size, const char* format, va_list args) {
+  if (size == 0) return 0;
+  int n = vsnprintf(out, size, format ? format : "", args);
+  // A runtime that cuts without a terminator, or reports a cut as -1, still
+  // leaves at most size - 1 bytes that count.
+  size_t len = strnlen(out, size - 1);
+  size_t full = n < 0 ? (len == size - 1 ? size : len) : static_cast<size_t>(n);
+  if (full < len) full = len;
+  // The full length tells GbkPrefix whether the last byte kept lost its trail.
+  len = GbkPrefix(out, full, size - 1);
   out[len] = '\0';
   return len;
 }

@@ -19,6 +19,11 @@ size_t GbkPrefix(const char* text, size_t len, size_t limit);
 // Returns the length written.
 size_t FormatBounded(char* out, const char* format, va_list args);
 
+// printf into out (size bytes, at least 1): at most size - 1 bytes and the
+// terminating zero, cut at a character boundary. A null format gives "".
+// Returns the length written.
+size_t FormatGbk(char* out, size_t size, const char* format, va_list args);
+
 // prefix + message + suffix into out (kMaxMessage + 1 bytes); the message is
 // cut so that the whole text fits and the suffix stays whole.
 size_t JoinBounded(char* out, const char* prefix, const char* message, const char* suffix);

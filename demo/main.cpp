@@ -9,9 +9,11 @@
 
 #include "ZelkCore.h"
 #include "input_demo.h"
+#include "layer_demo.h"
 #include "pen_demo.h"
 #include "render3d_demo.h"
 #include "rle_demo.h"
+#include "text_demo.h"
 #include "ZelkGraphics.h"
 
 namespace {
@@ -114,15 +116,13 @@ bool LoadSprites(iDisplay* display, iFilePackage* package, Sprites* s) {
   return true;
 }
 
-// Frame n: the background, the glow drifting left to right with its alpha
-// plane, three ships on sine paths (keyed copies), one of them also drawn at
+// Frame n: the background layer (the background with a glow drifting left
+// to right and a still one, through their alpha planes, composed by the
+// grid), three ships on sine paths (keyed copies), one of them also drawn at
 // half constant alpha as a ghost beside itself.
-void DrawFrame(iDisplay* display, const Sprites& s, int n) {
+void DrawFrame(iDisplay* display, const Sprites& s, iBitmapX* layer, int n) {
   iBitmapX* screen = g_pScreenBuffer;
-  display->BltMMX(0, 0, s.background, screen, false);
-  const int gx = (n * 2) % (kWidth + 64) - 64;
-  display->BltAlphaChannelMMX(gx, 200, s.glow, screen, 0);
-  display->BltAlphaChannelMMX(400, 60, s.glow, screen, 0);
+  display->BltMMX(0, 0, layer, screen, false);
   for (int i = 0; i < 3; ++i) {
     const double t = (n + i * 40) * 0.03;
     const int x = 80 + i * 180 + static_cast<int>(60 * sin(t));
@@ -211,15 +211,30 @@ int RunScreen(bool played) {
   display->ShowFPS(true);
   PenDemo* pen = new PenDemo(display);  // primitives and transforms, top left
   InputDemo* player = new InputDemo(display, window, sprites.ship, !played);
+  LayerDemo* layer = new LayerDemo(display, sprites.background, sprites.glow);
+  TextDemo* text = new TextDemo(display, package);  // GBK text in a panel, bottom left
+  // Rain over the whole scene, on the real clock.
+  iWeather* rain = CreateRain();
+  rain->SetScreenSize(kWidth, kHeight);
+  rain->SetAreaSize(kWidth, kHeight);
+  rain->SetDensity(150);
+  rain->Init(display, g_pScreenBuffer);
+  rain->Start();
   RleDemo* rle = new RleDemo(display, sprites.ship);  // writes its files into the current folder
   const DWORD start = timeGetTime();
   int frame = 0;
   for (; (frame < kFrames || played) && !player->Quit() && PumpMessages(); ++frame) {
     player->Update(frame);
-    DrawFrame(display, sprites, frame);
+    const int replayed = layer->Update(frame);
+    if (frame < 5 || frame % 60 == 0)
+      InfoMessage(F("demo: frame %d, the grid replayed %d of 16 cells of the background layer"), frame,
+                  replayed);
+    DrawFrame(display, sprites, layer->Layer(), frame);
     pen->Draw(g_pScreenBuffer, 8, 8, 260, 170, frame);
     rle->Draw(g_pScreenBuffer, frame);
     player->Draw(g_pScreenBuffer);
+    rain->Update(0, 0);
+    text->Draw(g_pScreenBuffer, frame);
     display->UpdateScreen();
     display->Present();
     // About 60 frames a second, as a game paces itself.
@@ -231,6 +246,9 @@ int RunScreen(bool played) {
   printf("%d frames in %lu ms\n", frame, ms);
   const bool saved = SaveScreenshot(display, "demo-screenshot.bmp");
   printf(saved ? "wrote demo-screenshot.bmp\n" : "could not write demo-screenshot.bmp\n");
+  delete rain;  // gives its images back to the display
+  delete text;
+  delete layer;
   delete rle;
   delete player;
   delete pen;

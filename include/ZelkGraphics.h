@@ -53,6 +53,17 @@ enum {
   RLE_SKIP = 0x41,     // count transparent pixels
 };
 
+// Draw kinds of iDisplay::AddDirtyDraw: how the grid replays a recorded draw.
+// Any other value is recorded and compared like these and draws nothing.
+enum {
+  DRAW_COPYKEY = 1,        // copy, source value 0 transparent
+  DRAW_COPY = 2,           // copy
+  DRAW_ALPHA = 16,         // constant alpha (param 0..32), source value 0 transparent
+  DRAW_ALPHACHANNEL = 32,  // through the alpha plane, param the fade
+  DRAW_ADD = 48,           // additive, param the fade
+  DRAW_SUB = 64,           // subtractive
+};
+
 // Channels of iDisplay::AdjustGamma.
 enum {
   GAMMA_ALL = 16,
@@ -347,6 +358,52 @@ ZELK_API extern iBitmapX* g_pScreenBuffer;
 ZELK_API iDisplay* GetGraphics();
 // g_pDisplay's RGBToColor: needs g_pDisplay assigned.
 ZELK_API WORD RGB2Hi(unsigned char r, unsigned char g, unsigned char b);
+
+// ---- Weather effects -------------------------------------------------------------------
+
+// Rain or snow drawn into a bitmap of the game's choice. Init, then Start,
+// then Update once a frame: on a timer tick (every SetInterval ms, 30 by
+// default) new drops or flakes are spawned within the budget, spent ones
+// retired and the rest moved; every Update draws them. The particles spread
+// over an area (SetAreaSize) that MoveLeft and MoveRight scroll. Delete the
+// effect before the display given to Init: it gives its images back to it.
+class ZELK_API iWeather {
+ public:
+  iWeather();
+  iWeather(const iWeather&);
+  virtual ~iWeather();
+  iWeather& operator=(const iWeather&);  // copies nothing
+
+  // The view (800 x 600 by default).
+  virtual void SetScreenSize(long w, long h) = 0;
+  // The area the particles spread over (800 x 600 by default).
+  virtual void SetAreaSize(long w, long h) = 0;
+  // Least time between two ticks, in milliseconds.
+  virtual void SetInterval(long ms) = 0;
+  virtual bool IsRunning() = 0;
+  // n > 0: budget = n x (area height / screen height) x (area width / screen
+  // width), integer quotients; 0 when the screen has no size. Otherwise nothing.
+  virtual void SetDensity(long n) = 0;
+  // The budget (150 by default).
+  virtual long GetDensity() = 0;
+  // The display that draws and the bitmap drawn into; makes the effect's ten
+  // images with the display (those of an earlier Init go back to its display).
+  virtual bool Init(iDisplay* display, iBitmapX* target) = 0;
+  virtual void Start() = 0;
+  // No new particles; the live ones fall until their life ends.
+  virtual void Stop() = 0;
+  // Deletes every particle.
+  virtual void Clear() = 0;
+  // Ticks, then draws every particle offset by (offsetX, offsetY). Before
+  // Init it draws nothing. True.
+  virtual bool Update(long offsetX, long offsetY) = 0;
+  // Scroll every particle; one that leaves the area comes in on its other side.
+  virtual void MoveLeft(long n) = 0;
+  virtual void MoveRight(long n) = 0;
+};
+
+ZELK_API iWeather* CreateRain();
+ZELK_API iWeather* CreateSnow();
 
 // ---- The DirectDraw display ----------------------------------------------------------
 

@@ -11,6 +11,8 @@ using zelk::BlitForm;
 using zelk::BlitOp;
 using zelk::BlitPlacement;
 using zelk::BlitRect;
+using zelk::FromRect;
+using zelk::ToRect;
 
 namespace {
 
@@ -19,19 +21,6 @@ namespace {
 bool IsPixelBitmap(iBitmapX* b) {
   zelk::PixelSpan span;
   return zelk::PixelSpanOf(b, &span);
-}
-
-RECT ToRect(const BlitRect& r) {
-  RECT out;
-  out.left = r.left;
-  out.top = r.top;
-  out.right = r.right;
-  out.bottom = r.bottom;
-  return out;
-}
-
-BlitRect FromRect(const RECT& r) {
-  return BlitRect{(int32_t)r.left, (int32_t)r.top, (int32_t)r.right, (int32_t)r.bottom};
 }
 
 // A whole-source operation: check, clip, then the worker (a CDisplay

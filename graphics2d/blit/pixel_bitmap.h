@@ -4,6 +4,7 @@
 #define ZELK_BLIT_PIXEL_BITMAP_H
 
 #include "ZelkGraphics.h"
+#include "graphics2d/blit/pixel/blit_clip.h"
 #include "graphics2d/blit/pixel/primitives.h"
 
 namespace zelk {
@@ -21,6 +22,20 @@ inline bool PixelSpanOf(iBitmapX* b, PixelSpan* span) {
   if (!buffer || width < 0 || height < 0 || pitch < width) return false;
   *span = PixelSpan{static_cast<uint16_t*>(buffer), width, height, pitch};
   return true;
+}
+
+// A rectangle of the pure clip code as the Win32 RECT the operations take, and back.
+inline RECT ToRect(const BlitRect& r) {
+  RECT out;
+  out.left = r.left;
+  out.top = r.top;
+  out.right = r.right;
+  out.bottom = r.bottom;
+  return out;
+}
+
+inline BlitRect FromRect(const RECT& r) {
+  return BlitRect{(int32_t)r.left, (int32_t)r.top, (int32_t)r.right, (int32_t)r.bottom};
 }
 
 }  // namespace zelk

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "ZelkGraphics.h"
+#include "graphics2d/display/pixel/grid_cells.h"
 
 // One recorded piece of a draw, relative to its cell.
 struct DrawCommand {
@@ -17,7 +18,7 @@ struct DrawCommand {
 };
 
 struct DirtyCell {
-  static constexpr int kCommands = 100;
+  static constexpr int kCommands = zelk::kCellCommands;
   DrawCommand commands[kCommands];
   int32_t previousCount;
   int32_t currentCount;

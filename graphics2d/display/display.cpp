@@ -91,6 +91,7 @@ void CDisplay::DestroyOwned() {
 }
 
 void CDisplay::ForgetBitmap(iBitmapX* bitmap) {
+  ForgetGridBitmap(bitmap);
   if (m_renderTarget == bitmap) m_renderTarget = nullptr;
   if (g_pScreenBuffer == bitmap) g_pScreenBuffer = nullptr;
 }

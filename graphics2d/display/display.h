@@ -184,6 +184,18 @@ class CDisplay : public iDisplay {
                           DWORD color, int charsPerLine, int lineHeight) override;
   int CountTextLines(const char* text, int charsPerLine) override;
 
+  // ---- glyphs of the bitmap-font text (not in the interface; all give 0):
+  // a glyph's value-1 pixels in colour, its value-2 pixels in colour2,
+  // through PutPixel, or with the Alpha forms blended by PutPixelAlpha.
+  int DrawGlyph(int x, int y, BYTE ch, iBitmapX* target, tagFont* font, DWORD color,
+                DWORD color2);
+  int DrawGlyphDBCS(int x, int y, BYTE lead, BYTE trail, iBitmapX* target, tagFont* font,
+                    DWORD color, DWORD color2);
+  int DrawGlyphAlpha(int x, int y, BYTE ch, iBitmapX* target, tagFont* font, DWORD color,
+                     DWORD color2, int alpha);
+  int DrawGlyphDBCSAlpha(int x, int y, BYTE lead, BYTE trail, iBitmapX* target, tagFont* font,
+                         DWORD color, DWORD color2, int alpha);
+
   // ---- surface bitmaps (DirectDraw; here they do nothing and give 0)
   iBitmapX* CreateSurfaceBitmap(int w, int h, int memoryKind) override;
   iBitmapX* LoadSurfaceBMP(char* file, int memoryKind, iFilePackage* package) override;
@@ -298,6 +310,20 @@ class CDisplay : public iDisplay {
  private:
   // Clears the pointers that would dangle once bitmap is deleted.
   void ForgetBitmap(iBitmapX* bitmap);
+  // The grid's commands that draw bitmap draw nothing from now on; their
+  // cells are replayed at the next redraw.
+  void ForgetGridBitmap(iBitmapX* bitmap);
+  // The glyph of lead (and trail) at (x, y); value-2 pixels blended when
+  // blend is set.
+  void PlotGlyph(int64_t x, int64_t y, BYTE lead, BYTE trail, iBitmapX* target, tagFont* font,
+                 DWORD color, DWORD color2, bool blend, int alpha);
+  // Draws text (any length; copied to the bounded buffer) on one line.
+  void DrawFontLine(iBitmapX* target, int x, int y, tagFont* font, DWORD color, const char* text,
+                    bool blend);
+  // Replays a cell's first count commands into the render target.
+  void ReplayCell(int row, int column, const DirtyCell& cell, int32_t count);
+  // RedrawDirty (all false) and RedrawAll (all true).
+  void RedrawCells(bool all);
   void DestroyOwned();
 };
 

@@ -133,6 +133,15 @@ Table DisplayGlobalsAndFunctionsTable() {
 
 TEST(Exports, DisplayGlobalsAndFunctions) { ExpectExports(DisplayGlobalsAndFunctionsTable()); }
 
+Table WeatherTable() {
+  return {{
+      ZELK_FN("_Z10CreateRainv", iWeather* (*)(), CreateRain),
+      ZELK_FN("_Z10CreateSnowv", iWeather* (*)(), CreateSnow),
+  }, SpecialMembers("8iWeather")};
+}
+
+TEST(Exports, Weather) { ExpectExports(WeatherTable()); }
+
 Table KeyboardAndMouseTable() {
   return {{
       ZELK_DATA(g_pKeyboard),
@@ -220,13 +229,13 @@ std::vector<std::string> NetContainerMembers() {
 TEST(Exports, NothingElse) {
   std::set<std::string> expected;
   for (auto table : {MessagesAndTheDebugLogTable, ProcessorFactsAndUtilitiesTable, FilePackagesAndIniFilesTable,
-                     ImageReadersAndFontsTable, DisplayGlobalsAndFunctionsTable, KeyboardAndMouseTable,
-                     NetworkingTable, Render3DTable})
+                     ImageReadersAndFontsTable, DisplayGlobalsAndFunctionsTable, WeatherTable,
+                     KeyboardAndMouseTable, NetworkingTable, Render3DTable})
     for (const auto& group : table())
       for (const Export& e : group) expected.insert(e.name);
   for (const std::string& name : ClassDataOf({"12iFilePackage", "8iIniFile", "8iBitmapX", "8iDisplay",
-                                              "9iKeyboard", "6iMouse", "4iNet", "9i3DRender", "8iTexture",
-                                              "7iMapped", "5iMesh"}))
+                                              "8iWeather", "9iKeyboard", "6iMouse", "4iNet", "9i3DRender",
+                                              "8iTexture", "7iMapped", "5iMesh"}))
     expected.insert(name);
   for (const std::string& name : NetContainerMembers()) expected.insert(name);
   for (const std::string& name : ExportedNames(Library())) {

@@ -26,6 +26,7 @@ struct DisplayEnd : iDisplay { virtual void End(); };
 struct KeyboardEnd : iKeyboard { virtual void End(); };
 struct MouseEnd : iMouse { virtual void End(); };
 struct NetEnd : iNet { virtual void End(); };
+struct WeatherEnd : iWeather { virtual void End(); };
 struct RenderEnd : i3DRender { virtual void End(); };
 struct TextureEnd : iTexture { virtual void End(); };
 struct MappedEnd : iMapped { virtual void End(); };
@@ -260,6 +261,26 @@ TEST(InterfaceSlots, Display) {
   EXPECT_EQ(sizeof(void*), sizeof(iDisplay));
 }
 
+
+TEST(InterfaceSlots, Weather) {
+  ExpectSlots({
+      ZELK_SLOT(iWeather, 1, void, SetScreenSize, (long, long)),
+      ZELK_SLOT(iWeather, 2, void, SetAreaSize, (long, long)),
+      ZELK_SLOT(iWeather, 3, void, SetInterval, (long)),
+      ZELK_SLOT(iWeather, 4, bool, IsRunning, ()),
+      ZELK_SLOT(iWeather, 5, void, SetDensity, (long)),
+      ZELK_SLOT(iWeather, 6, long, GetDensity, ()),
+      ZELK_SLOT(iWeather, 7, bool, Init, (iDisplay*, iBitmapX*)),
+      ZELK_SLOT(iWeather, 8, void, Start, ()),
+      ZELK_SLOT(iWeather, 9, void, Stop, ()),
+      ZELK_SLOT(iWeather, 10, void, Clear, ()),
+      ZELK_SLOT(iWeather, 11, bool, Update, (long, long)),
+      ZELK_SLOT(iWeather, 12, void, MoveLeft, (long)),
+      ZELK_SLOT(iWeather, 13, void, MoveRight, (long)),
+  }, 1);
+  EXPECT_EQ(14, SlotOf(&WeatherEnd::End));
+  EXPECT_EQ(sizeof(void*), sizeof(iWeather));
+}
 
 TEST(InterfaceSlots, Keyboard) {
   ExpectSlots({

@@ -98,6 +98,9 @@ static_assert(RLE_RUN == 0x11 && RLE_LITERAL == 0x21 && RLE_END_ROW == 0x31 && R
               "run-length records");
 static_assert(GAMMA_ALL == 16 && GAMMA_RED == 32 && GAMMA_GREEN == 48 && GAMMA_BLUE == 64,
               "gamma channels");
+static_assert(DRAW_COPYKEY == 1 && DRAW_COPY == 2 && DRAW_ALPHA == 16 && DRAW_ALPHACHANNEL == 32 &&
+                  DRAW_ADD == 48 && DRAW_SUB == 64,
+              "draw kinds of the dirty-cell grid");
 
 TEST(RecordAssignment, GraphicsFileCopiesEveryField) {
   unsigned char pixels[4] = {};

@@ -478,16 +478,11 @@ TEST(Slots, DirectDrawSlotsDoNothingInMemory) {
 
 TEST(Slots, FamiliesNotBuiltFailLoudly) {
   CDisplay d(8, 8, 0x565);
-  CBitmapX* b = MakeFilled16(d, 4, 4, 1);
   std::string log = LoggedBy([&] {
     EXPECT_EQ(nullptr, d.LoadAnimation(nullptr, nullptr));
     EXPECT_EQ(nullptr, d.CreatePalette(16));
-    EXPECT_EQ(-1, d.DrawFontText(b, 0, 0, nullptr, 0, "x"));
-    EXPECT_EQ(-1, d.CountTextLines("x", 4));
-    EXPECT_EQ(-1, d.RedrawAll());
   });
-  for (const char* name : {"LoadAnimation", "CreatePalette", "DrawFontText", "CountTextLines",
-                           "RedrawAll"})
+  for (const char* name : {"LoadAnimation", "CreatePalette"})
     EXPECT_NE(std::string::npos, log.find(name)) << name << " in " << log;
   EXPECT_NE(std::string::npos, log.find(zelk::test::kErrorLine));
 }

@@ -363,6 +363,30 @@ TEST_F(SurfaceTest, DrawGdiTextWritesOnlyTheColourInsideTheTextAndGivesBackItsSu
   EXPECT_GT(text, 20);
 }
 
+TEST_F(SurfaceTest, DrawGdiTextFDrawsTheFormattedTextAsDrawGdiTextDoes) {
+  const SIZE size = Extent(kLine);
+  iBitmapX* formatted = Memory(size.cx + 20, size.cy + 10, 0x1234);
+  iBitmapX* plain = Memory(size.cx + 20, size.cy + 10, 0x1234);
+  const size_t before = Owned();
+  EXPECT_EQ(0, display_->DrawGdiTextF(formatted, 7, 3, font_, 0x07E0, "%s %s", "Zelk", kLine + 5));
+  EXPECT_EQ(before, Owned());
+  display_->DrawGdiText(plain, 7, 3, font_, C(kLine), 0x07E0);
+  auto stored = [](iBitmapX* b) {
+    const auto* p = static_cast<const uint16_t*>(b->GetBuffer());
+    return std::vector<uint16_t>(p, p + b->GetPitch() * b->GetHeight());
+  };
+  EXPECT_EQ(stored(plain), stored(formatted));
+  int text = 0;
+  for (uint16_t v : stored(formatted)) text += v == 0x07E0;
+  EXPECT_GT(text, 20);
+  // What the arguments hold is text, never a format.
+  iBitmapX* a = Memory(120, 24, 0);
+  iBitmapX* b = Memory(120, 24, 0);
+  display_->DrawGdiTextF(a, 0, 0, font_, 0xFFFF, "%s", "100%d%s");
+  display_->DrawGdiText(b, 0, 0, font_, C("100%d%s"), 0xFFFF);
+  EXPECT_EQ(stored(b), stored(a));
+}
+
 TEST_F(SurfaceTest, DrawGdiTextIsClippedAtEveryEdge) {
   const SIZE size = Extent(kLine);
   // The reference: the text whole at (0, 0).
