@@ -73,9 +73,11 @@ iBitmapX* EncodeSaveLoad(iDisplay* display, iBitmapX* ship, bool runs, const cha
   return saved ? display->LoadRLE(name, nullptr) : nullptr;
 }
 
-// The spark's frames: squares of 10, 18, 26 and 18 pixels with a ring, each
-// centred on the anchor by its offset (minus half its size).
-constexpr int kSparkSizes[] = {10, 18, 26, 18};
+// The spark's frames: squares of 12, 24, 36 and 24 pixels with a ring, each
+// centred in the 36-pixel square at the anchor by its offset (the files
+// hold offsets as unsigned 16-bit numbers).
+constexpr int kSparkSizes[] = {12, 24, 36, 24};
+constexpr int kSparkBox = 36;
 
 // An animation package of the frames, each with the offset that centres it.
 bool SaveSpark(iDisplay* display, const char* name) {
@@ -101,8 +103,8 @@ bool SaveSpark(iDisplay* display, const char* name) {
                                static_cast<uint16_t>(frame->GetPitchPad()),
                                static_cast<uint16_t>(first >> 16),
                                static_cast<uint16_t>(first),
-                               static_cast<uint16_t>(-size / 2),
-                               static_cast<uint16_t>(-size / 2),
+                               static_cast<uint16_t>((kSparkBox - size) / 2),
+                               static_cast<uint16_t>((kSparkBox - size) / 2),
                                0,
                                0};
     words.insert(words.end(), head, head + 10);
@@ -153,14 +155,16 @@ void RleDemo::Draw(iBitmapX* screen, int frame) {
     display_->DrawRLEAlpha(200, 480 - 14, literals_, screen, 24);
   }
   if (spark_ && sparkRle_) {
-    // Two sparks whose frames stay centred on their anchors (cross lines).
+    // Two sparks whose frames stay centred on a cross through the middle
+    // of their squares.
     const DWORD mark = display_->RGBToColor(255, 255, 255);
-    for (int anchor : {520, 580}) {
-      display_->Line(screen, anchor - 16, 60, anchor + 16, 60, mark);
-      display_->Line(screen, anchor, 44, anchor, 76, mark);
+    const int middle = kSparkBox / 2, top = 36;
+    for (int x : {500, 560}) {
+      display_->Line(screen, x + middle - 22, top + middle, x + middle + 22, top + middle, mark);
+      display_->Line(screen, x + middle, top + middle - 22, x + middle, top + middle + 22, mark);
     }
-    display_->DrawFrameMMX(520, 60, spark_, screen, true);
-    display_->DrawFrameRLEAlpha(580, 60, sparkRle_, screen, 24);
+    display_->DrawFrameMMX(500, top, spark_, screen, true);
+    display_->DrawFrameRLEAlpha(560, top, sparkRle_, screen, 24);
     spark_->NextFrame();
     sparkRle_->NextFrame();
   }

@@ -19,22 +19,33 @@ using zelk::StretchAxis;
 
 namespace {
 
+// Whether two pixel spans share any pixel.
+bool Overlap(const PixelSpan& a, const PixelSpan& b) {
+  if (a.height <= 0 || b.height <= 0) return false;
+  const uint16_t* aEnd = a.pixels + (size_t)(a.height - 1) * a.pitch + a.width;
+  const uint16_t* bEnd = b.pixels + (size_t)(b.height - 1) * b.pitch + b.width;
+  return a.pixels < bEnd && b.pixels < aEnd;
+}
+
 // The stretch sampling of src over the part of a target area at (x, y) that
 // lies inside out. A BFMT_BUFFER16 source is read from its pixels, as its
 // GetPixel reads them; any other source (an animation, which samples its
-// current frame, or a bitmap that GetPixel reads as 0) through GetPixel.
+// current frame, or a bitmap that GetPixel reads as 0) through GetPixel, and
+// so is a source drawn into itself: pixel by pixel in the order of the
+// per-pixel draw, every row sampled anew.
 void Stretch(iBitmapX* src, const PixelSpan& out, int64_t x, int64_t y, const StretchAxis& across,
              const StretchAxis& down) {
   PixelSpan s;
-  if (src->GetFormat() == BFMT_BUFFER16 && zelk::PixelSpanOf(src, &s) &&
-      s.width >= across.source && s.height >= down.source) {
-    zelk::StretchInto(out, x, y, across, down,
+  const bool pixels = src->GetFormat() == BFMT_BUFFER16 && zelk::PixelSpanOf(src, &s) &&
+                      s.width >= across.source && s.height >= down.source;
+  if (pixels && !Overlap(s, out)) {
+    zelk::StretchInto(out, x, y, across, down, true,
                       [&](int32_t sy, const int32_t* columns, int32_t n, uint16_t* row) {
                         zelk::GatherRow(row, &s.At(0, sy), columns, n);
                       });
     return;
   }
-  zelk::StretchInto(out, x, y, across, down,
+  zelk::StretchInto(out, x, y, across, down, false,
                     [&](int32_t sy, const int32_t* columns, int32_t n, uint16_t* row) {
                       for (int32_t i = 0; i < n; ++i) row[i] = src->GetPixel(columns[i], sy);
                     });
@@ -91,9 +102,8 @@ int CDisplay::TileDraw(int x, int y, int w, int h, iBitmapX* tile, iBitmapX* dst
   PixelSpan s;
   const bool pixels = zelk::PixelSpanOf(tile, &s) && s.width == t.tileWidth &&
                       s.height == t.tileHeight;
-  const uint16_t* const tileEnd = pixels ? &s.At(0, s.height - 1) + s.width : nullptr;
-  const uint16_t* const windowEnd = &d.At(left, top + t.windowHeight - 1) + t.windowWidth;
-  if (pixels && s.pixels < windowEnd && &d.At(left, top) < tileEnd) {
+  const PixelSpan window{&d.At(left, top), t.windowWidth, t.windowHeight, d.pitch};
+  if (pixels && Overlap(s, window)) {
     // A tile drawn over itself: its copies are built in a work area first.
     iBitmapX* area = CreateBitmap(t.windowWidth, t.windowHeight, false);
     if (!area) return 0;

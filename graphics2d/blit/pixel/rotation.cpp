@@ -122,7 +122,9 @@ void RotateInto(const RotationGeometry& g, RotationRowTerms terms, const uint16_
   const double width = P, height = H;
   const int32_t n = cols.end - cols.first;
   const double j0 = cols.first;
-  for (int32_t top = tops.first; top < tops.end; ++top) {
+  // Bottom row first, as the per-pixel draw went: a bitmap turned into
+  // itself reads what that draw read.
+  for (int32_t top = tops.end - 1; top >= tops.first; --top) {
     double u, v;
     RowOrigin(g, g.height - 1 - top, terms, &u, &v);
     uint16_t* out = &dst.At((int32_t)(x + cols.first), (int32_t)(y + top));

@@ -72,12 +72,13 @@ constexpr int32_t kStretchStrip = 1024;
 // The stretch sampling of a source over the part of a target area at (x, y)
 // that lies inside dst: target pixel (j, k) lands on (x + j, y + k).
 // sampleRow(sy, columns, n, out) writes out[i] = source pixel (columns[i],
-// sy) for i < n. The geometry is worked once per draw: one column map per
-// strip, and a row that samples the same source row as the row above is a
-// copy of it.
+// sy) for i < n, in that order. The geometry is worked once per draw: one
+// column map per strip, and, with repeatRows, a row that samples the same
+// source row as the row above is a copy of it (not for a source that shares
+// pixels with dst, whose rows the draw may have changed).
 template <class SampleRow>
 void StretchInto(const PixelSpan& dst, int64_t x, int64_t y, const StretchAxis& across,
-                 const StretchAxis& down, SampleRow&& sampleRow) {
+                 const StretchAxis& down, bool repeatRows, SampleRow&& sampleRow) {
   const IndexRange cols = VisibleRange(x, across.count, dst.width);
   const IndexRange rows = VisibleRange(y, down.count, dst.height);
   if (cols.first >= cols.end || rows.first >= rows.end) return;
@@ -91,7 +92,7 @@ void StretchInto(const PixelSpan& dst, int64_t x, int64_t y, const StretchAxis& 
     for (int32_t k = rows.first; k < rows.end; ++k) {
       const int32_t sy = rw.Next();
       uint16_t* out = &dst.At((int32_t)(x + strip), (int32_t)(y + k));
-      if (sy == above) {
+      if (repeatRows && sy == above) {
         memcpy(out, out - dst.pitch, (size_t)n * 2);
       } else {
         sampleRow(sy, map, n, out);
@@ -101,7 +102,7 @@ void StretchInto(const PixelSpan& dst, int64_t x, int64_t y, const StretchAxis& 
   }
 }
 
-// out[i] = row[columns[i]] for i < n.
+// out[i] = row[columns[i]] for i < n (out and row apart).
 void GatherRow(uint16_t* out, const uint16_t* row, const int32_t* columns, int32_t n);
 
 // A w x h area at (x, y) covered by copies of a tw x th tile from its

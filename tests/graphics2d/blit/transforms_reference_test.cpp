@@ -5,6 +5,8 @@
 // destination, pads included, must be the same.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -157,6 +159,30 @@ TEST_P(Transforms, TileOverItselfMatchesTheWorkAreaPath) {
     ReferenceTile(display_, 2, 1, 30, 30, reference, reference, key);
     display_.TileDraw(2, 1, 30, 30, drawn, drawn, key);
     EXPECT_EQ(zelk::test::Image16(drawn), zelk::test::Image16(reference)) << key;
+  }
+}
+
+// A bitmap stretched or turned into itself reads what the per-pixel draw
+// read, pixels it has already written included.
+TEST_P(Transforms, DrawsIntoTheSourceItselfMatchThePerPixelPath) {
+  for (int n = 0; n < 40; ++n) {
+    CBitmapX* reference = RandomBitmap(Between(2, 30), Between(2, 30));
+    CBitmapX* drawn = MakeBitmap16(display_, reference->GetWidth(), reference->GetHeight(),
+                                   zelk::test::Image16(reference));
+    const std::vector<uint16_t> stored = Stored16(reference);  // the pads too
+    memcpy(drawn->GetBuffer(), stored.data(), stored.size() * 2);
+    const int32_t x = Between(-10, 10), y = Between(-10, 10);
+    if (n % 2 == 0) {
+      const int32_t w = Between(2, 60), h = Between(2, 60);
+      ReferenceStretch(display_, x, y, w, h, reference, reference);
+      display_.StretchDraw(x, y, w, h, drawn, drawn, 0);
+    } else {
+      const int32_t degrees = Between(-180, 180);
+      ReferenceRotate(display_, x, y, degrees, reference, reference, n % 4 == 1);
+      display_.RotateDraw(x, y, degrees, drawn, drawn, n % 4 == 1);
+    }
+    ASSERT_EQ(Stored16(drawn), Stored16(reference)) << n;
+    Release({reference, drawn});
   }
 }
 

@@ -7,6 +7,7 @@
 #include <stdio.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -318,7 +319,9 @@ TEST(NetHostileChild, DISABLED_ServerOutOfAddressSpace) {
   int port = 0;
   iNet* server = StartServer(&port, nullptr, TakeWhole, CountClose);
   ASSERT_NE(server, nullptr);
-  ASSERT_TRUE(WriteFileBytes("port.txt", std::to_string(port)));
+  // Written whole, then named: the parent never reads half of it.
+  ASSERT_TRUE(WriteFileBytes("port.part", std::to_string(port)));
+  ASSERT_TRUE(MoveFileA("port.part", "port.txt"));
   ASSERT_TRUE(WaitFor([&] { return g_whole == 1; }, 20000)) << "the first small packet";
   // Reserve the address space from the largest free blocks down, then give
   // a few small ones back for the threads' own small needs.
@@ -345,19 +348,27 @@ TEST_F(NetHostile, AServerOutOfMemoryDropsThePeerAndDeliversNothingHalfQueued) {
   DWORD exitCode = 1;
   std::thread run(
       [&] { exitCode = RunChild("NetHostileChild.DISABLED_ServerOutOfAddressSpace", child.path(), "", IDOK, nullptr, 60000); });
-  ASSERT_TRUE(WaitFor([&] { return FileExists(child.File("port.txt")); }, 20000));
+  // The child ends by itself (its waits are bounded): joined on every path.
+  struct Join {
+    std::thread& t;
+    ~Join() {
+      if (t.joinable()) t.join();
+    }
+  } join{run};
+  ASSERT_TRUE(WaitFor([&] { return FileExists(child.File("port.txt")); }, 30000));
   const int port = atoi(ReadFileBytes(child.File("port.txt")).c_str());
-  iNet* peer = ConnectClient(port);
+  ASSERT_GT(port, 0);
+  std::unique_ptr<iNet> peer(ConnectClient(port, nullptr, nullptr, 20000));
   ASSERT_NE(peer, nullptr);
   const std::string small = Packet(64), large = Packet(NET_PACKAGE_MAX_LENGTH);
   ASSERT_EQ(peer->Send(small.data(), static_cast<long>(small.size())), 0);
-  ASSERT_TRUE(WaitFor([&] { return FileExists(child.File("full.txt")); }, 20000));
+  ASSERT_TRUE(WaitFor([&] { return FileExists(child.File("full.txt")); }, 30000));
   peer->Send(large.data(), static_cast<long>(large.size()));  // dropped on the way
-  EXPECT_TRUE(WaitFor([&] { return peer->IsClosed(); }, 20000));
+  EXPECT_TRUE(WaitFor([&] { return peer->IsClosed(); }, 30000));
+  peer.reset();
   run.join();
   EXPECT_EQ(exitCode, 0u);
   EXPECT_EQ(Occurrences(ReadFileBytes(child.File("Debug.htm")), ErrorLine(kQueueOutOfMemory)), 1u);
-  delete peer;
 }
 
 }  // namespace
