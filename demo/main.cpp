@@ -9,6 +9,7 @@
 
 #include "ZelkCore.h"
 #include "input_demo.h"
+#include "files_demo.h"
 #include "layer_demo.h"
 #include "pen_demo.h"
 #include "render3d_demo.h"
@@ -211,6 +212,7 @@ int RunScreen(bool played) {
   display->ShowFPS(true);
   PenDemo* pen = new PenDemo(display);  // primitives and transforms, top left
   InputDemo* player = new InputDemo(display, window, sprites.ship, !played);
+  FilesDemo* files = new FilesDemo(display, package, sprites.ship);  // top middle and right
   LayerDemo* layer = new LayerDemo(display, sprites.background, sprites.glow);
   TextDemo* text = new TextDemo(display, package);  // GBK text in a panel, bottom left
   // Rain over the whole scene, on the real clock.
@@ -231,6 +233,7 @@ int RunScreen(bool played) {
                   replayed);
     DrawFrame(display, sprites, layer->Layer(), frame);
     pen->Draw(g_pScreenBuffer, 8, 8, 260, 170, frame);
+    files->Draw(g_pScreenBuffer, frame);
     rle->Draw(g_pScreenBuffer, frame);
     player->Draw(g_pScreenBuffer);
     rain->Update(0, 0);
@@ -244,8 +247,10 @@ int RunScreen(bool played) {
   const DWORD ms = timeGetTime() - start;
   InfoMessage(F("demo: %d frames in %lu ms"), frame, ms);
   printf("%d frames in %lu ms\n", frame, ms);
+  files->SaveFrame(g_pScreenBuffer, "demo-frame");
   const bool saved = SaveScreenshot(display, "demo-screenshot.bmp");
   printf(saved ? "wrote demo-screenshot.bmp\n" : "could not write demo-screenshot.bmp\n");
+  delete files;
   delete rain;  // gives its images back to the display
   delete text;
   delete layer;
