@@ -7,5 +7,6 @@
 #include "ZelkInput.h"
 #include "ZelkMedia.h"
 #include "ZelkNet.h"
+#include "ZelkRender3D.h"
 
 #endif

@@ -185,6 +185,17 @@ Table NetworkingTable() {
 
 TEST(Exports, Networking) { ExpectExports(NetworkingTable()); }
 
+Table Render3DTable() {
+  return {{
+      ZELK_DATA(g_pReal3D),
+      ZELK_FN("_Z12CreateReal3DP6HWND__iiib", i3DRender* (*)(HWND, int, int, int, bool), CreateReal3D),
+      ZELK_FN("_Z9GetReal3Dv", i3DRender* (*)(), GetReal3D),
+  }, SpecialMembers("9i3DRender"), SpecialMembers("8iTexture"), SpecialMembers("7iMapped"),
+     SpecialMembers("5iMesh")};
+}
+
+TEST(Exports, Render3D) { ExpectExports(Render3DTable()); }
+
 Table SoundAndVideoTable() {
   return {{
       ZELK_DATA(g_pMusic),
@@ -248,11 +259,13 @@ TEST(Exports, NothingElse) {
   std::set<std::string> expected;
   for (auto table : {MessagesAndTheDebugLogTable, ProcessorFactsAndUtilitiesTable, FilePackagesAndIniFilesTable,
                      ImageReadersAndFontsTable, DisplayGlobalsAndFunctionsTable, WeatherTable,
-                     TextEntryControlsTable, KeyboardAndMouseTable, NetworkingTable, SoundAndVideoTable})
+                     TextEntryControlsTable, KeyboardAndMouseTable, NetworkingTable, Render3DTable,
+                     SoundAndVideoTable})
     for (const auto& group : table())
       for (const Export& e : group) expected.insert(e.name);
   for (const std::string& name : ClassDataOf({"12iFilePackage", "8iIniFile", "8iBitmapX", "8iDisplay",
                                               "8iWeather", "11iCustomEdit", "9iKeyboard", "6iMouse", "4iNet",
+                                              "9i3DRender", "8iTexture", "7iMapped", "5iMesh",
                                               "10iGameMusic", "13iMusicSegment", "6iVideo"}))
     expected.insert(name);
   for (const std::string& name : NetContainerMembers()) expected.insert(name);
@@ -280,8 +293,13 @@ TEST(Exports, GlobalsAreSharedWithTheLibrary) {
   EXPECT_EQ(g_pMouse, GetMouse());
   g_pMouse = mouse;
 
+  i3DRender* renderer = g_pReal3D;
+  g_pReal3D = reinterpret_cast<i3DRender*>(0xDEF0);
+  EXPECT_EQ(g_pReal3D, GetReal3D());
+  g_pReal3D = renderer;
+
   iGameMusic* music = g_pMusic;
-  g_pMusic = reinterpret_cast<iGameMusic*>(0xDEF0);
+  g_pMusic = reinterpret_cast<iGameMusic*>(0xFED0);
   EXPECT_EQ(g_pMusic, GetMusic());
   g_pMusic = music;
 }
