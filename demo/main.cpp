@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZelkCore.h"
+#include "edit_demo.h"
 #include "input_demo.h"
 #include "files_demo.h"
 #include "layer_demo.h"
@@ -72,7 +73,15 @@ void LogPackageFiles() {
 constexpr int kWidth = 640, kHeight = 480;
 constexpr int kFrames = 300;
 
+// The text box's Enter reaches the game window; the frame it came in.
+EditDemo* g_editDemo = nullptr;
+int g_frame = 0;
+
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_EDITRETURN && g_editDemo) {
+    g_editDemo->OnReturn(g_frame);
+    return 0;
+  }
   if (msg == WM_DESTROY) PostQuitMessage(0);
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
@@ -222,10 +231,15 @@ int RunScreen(bool played) {
   rain->Init(display, g_pScreenBuffer);
   rain->Start();
   RleDemo* rle = new RleDemo(display, sprites.ship);  // writes its files into the current folder
+  // After the player: the box takes the keyboard focus in the game window.
+  EditDemo* edit = new EditDemo(display, window, package, !played);
+  g_editDemo = edit;
   const DWORD start = timeGetTime();
   int frame = 0;
   for (; (frame < kFrames || played) && !player->Quit() && PumpMessages(); ++frame) {
+    g_frame = frame;
     player->Update(frame);
+    edit->Update(frame);
     const int replayed = layer->Update(frame);
     if (frame < 5 || frame % 60 == 0)
       InfoMessage(F("demo: frame %d, the grid replayed %d of 16 cells of the background layer"), frame,
@@ -237,7 +251,10 @@ int RunScreen(bool played) {
     player->Draw(g_pScreenBuffer);
     rain->Update(0, 0);
     text->Draw(g_pScreenBuffer, frame);
+    edit->DrawText(g_pScreenBuffer);
     display->UpdateScreen();
+    // Drawn straight onto the back buffer: after the copy, before the frame is shown.
+    edit->DrawOnBack();
     display->Present();
     // About 60 frames a second, as a game paces itself.
     const DWORD next = start + static_cast<DWORD>(frame + 1) * 16;
@@ -254,12 +271,16 @@ int RunScreen(bool played) {
   delete text;
   delete layer;
   delete rle;
+  g_editDemo = nullptr;
+  delete edit;
   delete player;
   delete pen;
   delete package;
   g_pDisplay = nullptr;
   delete display;  // and with it every bitmap it made
-  DestroyWindow(window);
+  // The window is left to the end of the process: under Wine, destroying a
+  // DirectDraw window that has had a child window fails in the X server
+  // (BadWindow on a reparent), which ends the process.
   return saved ? 0 : 1;
 }
 

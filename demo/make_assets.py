@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the demo's package files into a folder: a small 24-bit BMP and an INI, and
 the screen's images: background.bmp, the colour-keyed ship.bmp and the alpha glow.tga,
-and a 256-colour image, rings256.bmp, with a palette file, cold.pal."""
+a 256-colour image, rings256.bmp, with a palette file, cold.pal, and badge.bmp, which
+the demo loads as a surface bitmap."""
 import math
 import struct
 import sys
@@ -129,3 +130,14 @@ def rings(x, y):
 bmp8(f"{out}/rings256.bmp", 64, 48, warm, rings)
 with open(f"{out}/cold.pal", "wb") as f:
     f.write(b"".join(bytes(c) for c in cold))
+
+
+# 96 x 40 badge, loaded as a surface bitmap and blitted onto the back buffer:
+# red, green, blue and white bars inside a white frame.
+def badge(x, y):
+    if x < 2 or y < 2 or x >= 94 or y >= 38:
+        return (255, 255, 255)
+    return [(220, 40, 40), (40, 200, 60), (40, 80, 230), (240, 240, 240)][(x - 2) * 4 // 92]
+
+
+bmp24(f"{out}/badge.bmp", 96, 40, badge)
