@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "ZelkCore.h"
+#include "edit_demo.h"
 #include "input_demo.h"
+#include "files_demo.h"
 #include "layer_demo.h"
 #include "pen_demo.h"
 #include "rle_demo.h"
@@ -71,7 +73,15 @@ void LogPackageFiles() {
 constexpr int kWidth = 640, kHeight = 480;
 constexpr int kFrames = 300;
 
+// The text box's Enter reaches the game window; the frame it came in.
+EditDemo* g_editDemo = nullptr;
+int g_frame = 0;
+
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_EDITRETURN && g_editDemo) {
+    g_editDemo->OnReturn(g_frame);
+    return 0;
+  }
   if (msg == WM_DESTROY) PostQuitMessage(0);
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
@@ -210,6 +220,7 @@ int RunScreen(bool played) {
   display->ShowFPS(true);
   PenDemo* pen = new PenDemo(display);  // primitives and transforms, top left
   InputDemo* player = new InputDemo(display, window, sprites.ship, !played);
+  FilesDemo* files = new FilesDemo(display, package, sprites.ship);  // top middle and right
   LayerDemo* layer = new LayerDemo(display, sprites.background, sprites.glow);
   TextDemo* text = new TextDemo(display, package);  // GBK text in a panel, bottom left
   // Rain over the whole scene, on the real clock.
@@ -220,21 +231,30 @@ int RunScreen(bool played) {
   rain->Init(display, g_pScreenBuffer);
   rain->Start();
   RleDemo* rle = new RleDemo(display, sprites.ship);  // writes its files into the current folder
+  // After the player: the box takes the keyboard focus in the game window.
+  EditDemo* edit = new EditDemo(display, window, package, !played);
+  g_editDemo = edit;
   const DWORD start = timeGetTime();
   int frame = 0;
   for (; (frame < kFrames || played) && !player->Quit() && PumpMessages(); ++frame) {
+    g_frame = frame;
     player->Update(frame);
+    edit->Update(frame);
     const int replayed = layer->Update(frame);
     if (frame < 5 || frame % 60 == 0)
       InfoMessage(F("demo: frame %d, the grid replayed %d of 16 cells of the background layer"), frame,
                   replayed);
     DrawFrame(display, sprites, layer->Layer(), frame);
     pen->Draw(g_pScreenBuffer, 8, 8, 260, 170, frame);
+    files->Draw(g_pScreenBuffer, frame);
     rle->Draw(g_pScreenBuffer, frame);
     player->Draw(g_pScreenBuffer);
     rain->Update(0, 0);
     text->Draw(g_pScreenBuffer, frame);
+    edit->DrawText(g_pScreenBuffer);
     display->UpdateScreen();
+    // Drawn straight onto the back buffer: after the copy, before the frame is shown.
+    edit->DrawOnBack();
     display->Present();
     // About 60 frames a second, as a game paces itself.
     const DWORD next = start + static_cast<DWORD>(frame + 1) * 16;
@@ -243,18 +263,24 @@ int RunScreen(bool played) {
   const DWORD ms = timeGetTime() - start;
   InfoMessage(F("demo: %d frames in %lu ms"), frame, ms);
   printf("%d frames in %lu ms\n", frame, ms);
+  files->SaveFrame(g_pScreenBuffer, "demo-frame");
   const bool saved = SaveScreenshot(display, "demo-screenshot.bmp");
   printf(saved ? "wrote demo-screenshot.bmp\n" : "could not write demo-screenshot.bmp\n");
+  delete files;
   delete rain;  // gives its images back to the display
   delete text;
   delete layer;
   delete rle;
+  g_editDemo = nullptr;
+  delete edit;
   delete player;
   delete pen;
   delete package;
   g_pDisplay = nullptr;
   delete display;  // and with it every bitmap it made
-  DestroyWindow(window);
+  // The window is left to the end of the process: under Wine, destroying a
+  // DirectDraw window that has had a child window fails in the X server
+  // (BadWindow on a reparent), which ends the process.
   return saved ? 0 : 1;
 }
 

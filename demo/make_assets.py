@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the demo's package files into a folder: a small 24-bit BMP and an INI, and
-the screen's images: background.bmp, the colour-keyed ship.bmp and the alpha glow.tga."""
+the screen's images: background.bmp, the colour-keyed ship.bmp and the alpha glow.tga,
+a 256-colour image, rings256.bmp, with a palette file, cold.pal, and badge.bmp, which
+the demo loads as a surface bitmap."""
 import math
 import struct
 import sys
@@ -94,3 +96,48 @@ def glow(x, y):
 
 
 tga32(f"{out}/glow.tga", 64, 64, glow)
+
+
+# ---- A 256-colour image and a palette file.
+
+def bmp8(path, width, height, table, index):
+    """A bottom-up 8-bit BMP with a 256-entry colour table of (r, g, b);
+    index(x, y) gives the palette index with y from the top."""
+    stride = (width + 3) // 4 * 4
+    data = bytearray()
+    for y in reversed(range(height)):
+        line = bytes(index(x, y) for x in range(width))
+        data += line + b"\0" * (stride - len(line))
+    colours = b"".join(bytes((b, g, r, 0)) for r, g, b in table)
+    offset = 54 + len(colours)
+    head = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(data), 2835, 2835, 256, 0)
+    with open(path, "wb") as f:
+        f.write(head + info + colours + data)
+
+
+# 64 x 48 rings around the middle, one palette index per ring: a warm
+# palette in the image, a cold one in the palette file.
+warm = [(255, i, i // 4) if i < 128 else (255, 255, (i - 128) * 2) for i in range(256)]
+warm = [(r, min(255, g * 2), b) for r, g, b in warm]
+cold = [(i // 4, i // 2, 255 - i // 3) for i in range(256)]
+
+
+def rings(x, y):
+    return int(math.hypot(x - 32, y - 24) * 8) % 256
+
+
+bmp8(f"{out}/rings256.bmp", 64, 48, warm, rings)
+with open(f"{out}/cold.pal", "wb") as f:
+    f.write(b"".join(bytes(c) for c in cold))
+
+
+# 96 x 40 badge, loaded as a surface bitmap and blitted onto the back buffer:
+# red, green, blue and white bars inside a white frame.
+def badge(x, y):
+    if x < 2 or y < 2 or x >= 94 or y >= 38:
+        return (255, 255, 255)
+    return [(220, 40, 40), (40, 200, 60), (40, 80, 230), (240, 240, 240)][(x - 2) * 4 // 92]
+
+
+bmp24(f"{out}/badge.bmp", 96, 40, badge)

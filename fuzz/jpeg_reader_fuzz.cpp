@@ -1,5 +1,5 @@
 // Any bytes as a JPEG file, through the reader's steps and the host build
-// of our ijl15 code (frame scan, stb decode, layout conversion).
+// of our ijl15 code (frame scan, libjpeg-turbo decode, layout conversion).
 #include <stdint.h>
 #include <stdlib.h>
 

@@ -405,6 +405,71 @@ class ZELK_API iWeather {
 ZELK_API iWeather* CreateRain();
 ZELK_API iWeather* CreateSnow();
 
+// ---- Text-entry controls ------------------------------------------------------------
+
+// Messages a text-entry control sends to the game window (SendMessage, so the
+// game handles them before the key goes on): wParam is the edit window that
+// received the key, lParam 0.
+enum {
+  WM_EDITRETURN = 0x0400 + 23,  // WM_USER + 23: Enter
+  WM_EDITTAB = 0x0400 + 25,     // WM_USER + 25: Tab, before the focus moves
+  WM_EDITUP = 0x0400 + 27,      // WM_USER + 27: the Up arrow
+  WM_EDITDOWN = 0x0400 + 29,    // WM_USER + 29: the Down arrow
+};
+
+// A text field for names, chat lines or numbers: a child edit window of the
+// game window that does the editing, whose pixels the control copies onto the
+// display's back buffer each frame (ShowCustomEdit, between
+// iDisplay::UpdateScreen and iDisplay::Present). Made by CreateCustomEdit;
+// give it back with RemoveCustomEdit or ReleaseCustomEdit, before the display
+// that holds its surface goes.
+class ZELK_API iCustomEdit {
+ public:
+  iCustomEdit();
+  iCustomEdit(const iCustomEdit& other);
+  virtual ~iCustomEdit();
+  iCustomEdit& operator=(const iCustomEdit& other);
+
+  // The edit window at (x, y) of the parent's client area and the surface
+  // bitmap of its size; 0, or -1 when the window cannot be made.
+  virtual long Create(HWND parent, iDisplay* display, long x, long y, long width, long height, bool password,
+                      bool noAutoHScroll, bool numberOnly, bool readOnly) = 0;
+  // Copies the edit window's pixels onto the display's back buffer; 0.
+  virtual long Draw() = 0;
+  virtual long Show() = 0;
+  virtual long Hide() = 0;
+  virtual bool IsVisible() = 0;
+  // The window's text, at most 255 bytes; valid until the next GetText or
+  // the control's end.
+  virtual const char* GetText() = 0;
+  virtual long SetText(const char* text) = 0;
+  // Only stored.
+  virtual void SetMaxLength(long n) = 0;
+  virtual long SetFont(HFONT font) = 0;
+  virtual HWND GetHWnd() = 0;
+  virtual HWND GetParentHWnd() = 0;
+  // The edit window's own procedure, which the control's procedure passes messages on to.
+  virtual WNDPROC GetOldWndProc() = 0;
+};
+
+// The control that has the keyboard focus; null when none is listed as active.
+ZELK_API extern iCustomEdit* g_pActiveCustomEdit;
+
+// Makes a control, lists it, makes it active and gives it the focus; null
+// (nothing listed) when its edit window cannot be made.
+ZELK_API iCustomEdit* CreateCustomEdit(HWND parent, iDisplay* display, long x, long y, long width, long height,
+                                       bool password, bool noAutoHScroll, bool numberOnly, bool readOnly);
+// Makes a listed control active and gives it the focus; null gives the focus
+// back to the active control.
+ZELK_API void SetActiveCustomEdit(iCustomEdit* control);
+ZELK_API iCustomEdit* GetActiveCustomEdit();
+// Draws every visible control, in creation order.
+ZELK_API void ShowCustomEdit();
+// Destroys a listed control (when it was active, none is active after it).
+ZELK_API void RemoveCustomEdit(iCustomEdit* control);
+// Destroys every listed control.
+ZELK_API void ReleaseCustomEdit();
+
 // ---- The DirectDraw display ----------------------------------------------------------
 
 // Opens a DirectDraw 7 display in the game's window: windowed (adjustWindow

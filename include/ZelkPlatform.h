@@ -37,6 +37,11 @@ typedef struct tagRECT { LONG left; LONG top; LONG right; LONG bottom; } RECT;
 typedef uint32_t ULONG;
 typedef uint32_t COLORREF;
 typedef void* HFONT;
+typedef uint32_t UINT;
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
+typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 // The three first operations of every COM object, so that owners can release
 // what they hold in both builds.
 struct IUnknown {

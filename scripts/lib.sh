@@ -2,11 +2,14 @@
 
 zelk_ensure_setup() {
   local need=0
-  for tool in i686-w64-mingw32-g++-posix wine Xvfb clang cmake xdpyinfo; do
+  for tool in i686-w64-mingw32-g++-posix wine Xvfb clang cmake xdpyinfo nasm; do
     command -v "$tool" >/dev/null 2>&1 || need=1
   done
   [ -f /usr/src/googletest/CMakeLists.txt ] || need=1
   ls -d third_party_src/zlib-*/contrib/minizip >/dev/null 2>&1 || need=1
+  ls -d third_party_src/libjpeg-turbo-*/CMakeLists.txt >/dev/null 2>&1 || need=1
+  [ -f /usr/include/jpeglib.h ] || [ -f /usr/include/x86_64-linux-gnu/jpeglib.h ] || need=1
+  python3 -c 'import PIL' 2>/dev/null || need=1
   locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$' || need=1
   if [ $need = 1 ]; then scripts/setup; fi
 }

@@ -1,6 +1,6 @@
 // The JPEG library interface the engine loads at run time from ijl15.dll:
 // the properties record and the four entry points, as the engine uses them.
-// Our ijl15.dll (this folder) implements it on the stb image codecs.
+// Our ijl15.dll (this folder) implements it on libjpeg-turbo.
 #ifndef ZELK_IJL15_H
 #define ZELK_IJL15_H
 
@@ -47,6 +47,7 @@ enum {
   IJL_BAD_JPEG = -3,            // not a JPEG it can read, or damaged
   IJL_BAD_DIB = -4,             // the image in memory does not fit the request
   IJL_FILE_ERROR = -5,          // the output file cannot be written
+  IJL_UNSUPPORTED = -6,         // a colour space or subsampling this library does not write
 };
 
 typedef struct JPEG_CORE_PROPERTIES {

@@ -18,66 +18,7 @@ bool U16BigEndian(ByteCursor& in, uint16_t& v) {
   return true;
 }
 
-bool HuffmanSegmentIsSound(ByteCursor seg) {
-  while (seg.Remaining() > 0) {
-    uint8_t tableId;
-    uint8_t counts[16];
-    if (!seg.U8(tableId) || !seg.Bytes(counts, 16)) return false;
-    if ((tableId >> 4) > 1 || (tableId & 15) > 3) return false;
-    unsigned total = 0;
-    uint32_t codes = 0;  // canonical codes: the next free code of each length
-    for (int len = 1; len <= 16; ++len) {
-      total += counts[len - 1];
-      codes += counts[len - 1];
-      if (codes > (1u << len)) return false;
-      codes <<= 1;
-    }
-    if (total > 256 || !seg.Skip(total)) return false;
-  }
-  return true;
-}
-
-// Past the entropy-coded data of a scan, onto the 0xFF of the next marker
-// that is not a stuffed zero or a restart. False at the end of the data.
-bool SkipEntropyData(ByteCursor& in) {
-  uint8_t b;
-  while (in.U8(b)) {
-    if (b != 0xFF) continue;
-    uint8_t next;
-    do {
-      if (!in.U8(next)) return false;
-    } while (next == 0xFF);
-    if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) continue;
-    in.Seek(in.Position() - 2);
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
-
-bool JpegTablesAreSound(const uint8_t* data, size_t size) {
-  ByteCursor in(data, size);
-  uint8_t b0, b1;
-  if (!in.U8(b0) || !in.U8(b1) || b0 != 0xFF || b1 != 0xD8) return true;  // the decoder refuses it
-  for (;;) {
-    uint8_t b, marker;
-    // Past the end, or where no marker stands, the decoder stops by itself.
-    if (!in.U8(b) || b != 0xFF) return true;
-    do {
-      if (!in.U8(marker)) return true;
-    } while (marker == 0xFF);
-    if (marker == 0xD9) return true;
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
-    uint16_t length;
-    if (!U16BigEndian(in, length) || length < 2) return true;
-    // A table segment cut short by the end of the file is refused too.
-    const size_t bodyLength = length - 2u < in.Remaining() ? length - 2u : in.Remaining();
-    ByteCursor body(in.Take(bodyLength), bodyLength);
-    if (marker == 0xC4 && (bodyLength != length - 2u || !HuffmanSegmentIsSound(body))) return false;
-    if (marker == 0xDA && !SkipEntropyData(in)) return true;
-  }
-}
 
 bool ScanJpegFrame(const uint8_t* data, size_t size, JpegFrame* frame) {
   ByteCursor in(data, size);

@@ -19,13 +19,6 @@ struct JpegFrame {
 // the end, or a segment runs past the end.
 bool ScanJpegFrame(const uint8_t* data, size_t size, JpegFrame* frame);
 
-// Checks what the stb decoder (Debian's v2.27) trusts without checking:
-// every Huffman table segment, through all the scans, holds at most 256
-// codes whose lengths fit (no length has more codes than it can), and its
-// class and slot are valid. False for a table that would make the decoder
-// index past its tables; a file that simply ends early passes.
-bool JpegTablesAreSound(const uint8_t* data, size_t size);
-
 }  // namespace zelk
 
 #endif

@@ -7,13 +7,10 @@
 
 #include <windows.h>
 
+#include "core/core_texts.h"  // kIjlLoadFailed
 #include "core/ijl15/ijl15.h"
 
 namespace zelk {
-
-// "加载JPGE动态解码库失败！": the library or one of its entry points is missing.
-inline constexpr const char kIjlLoadFailed[] =
-    "\xbc\xd3\xd4\xd8JPGE\xb6\xaf\xcc\xac\xbd\xe2\xc2\xeb\xbf\xe2\xca\xa7\xb0\xdc\xa3\xa1";
 
 class CIjlLibrary {
  public:

@@ -142,6 +142,21 @@ Table WeatherTable() {
 
 TEST(Exports, Weather) { ExpectExports(WeatherTable()); }
 
+Table TextEntryControlsTable() {
+  return {{
+      ZELK_DATA(g_pActiveCustomEdit),
+      ZELK_FN("_Z16CreateCustomEditP6HWND__P8iDisplayllllbbbb",
+              iCustomEdit* (*)(HWND, iDisplay*, long, long, long, long, bool, bool, bool, bool), CreateCustomEdit),
+      ZELK_FN("_Z19SetActiveCustomEditP11iCustomEdit", void (*)(iCustomEdit*), SetActiveCustomEdit),
+      ZELK_FN("_Z19GetActiveCustomEditv", iCustomEdit* (*)(), GetActiveCustomEdit),
+      ZELK_FN("_Z14ShowCustomEditv", void (*)(), ShowCustomEdit),
+      ZELK_FN("_Z16RemoveCustomEditP11iCustomEdit", void (*)(iCustomEdit*), RemoveCustomEdit),
+      ZELK_FN("_Z17ReleaseCustomEditv", void (*)(), ReleaseCustomEdit),
+  }, SpecialMembers("11iCustomEdit")};
+}
+
+TEST(Exports, TextEntryControls) { ExpectExports(TextEntryControlsTable()); }
+
 Table KeyboardAndMouseTable() {
   return {{
       ZELK_DATA(g_pKeyboard),
@@ -219,11 +234,11 @@ TEST(Exports, NothingElse) {
   std::set<std::string> expected;
   for (auto table : {MessagesAndTheDebugLogTable, ProcessorFactsAndUtilitiesTable, FilePackagesAndIniFilesTable,
                      ImageReadersAndFontsTable, DisplayGlobalsAndFunctionsTable, WeatherTable,
-                     KeyboardAndMouseTable, NetworkingTable})
+                     TextEntryControlsTable, KeyboardAndMouseTable, NetworkingTable})
     for (const auto& group : table())
       for (const Export& e : group) expected.insert(e.name);
   for (const std::string& name : ClassDataOf({"12iFilePackage", "8iIniFile", "8iBitmapX", "8iDisplay",
-                                              "8iWeather", "9iKeyboard", "6iMouse", "4iNet"}))
+                                              "8iWeather", "11iCustomEdit", "9iKeyboard", "6iMouse", "4iNet"}))
     expected.insert(name);
   for (const std::string& name : NetContainerMembers()) expected.insert(name);
   for (const std::string& name : ExportedNames(Library())) {

@@ -23,6 +23,7 @@ struct FilePackageEnd : iFilePackage { virtual void End(); };
 struct IniFileEnd : iIniFile { virtual void End(); };
 struct BitmapEnd : iBitmapX { virtual void End(); };
 struct DisplayEnd : iDisplay { virtual void End(); };
+struct CustomEditEnd : iCustomEdit { virtual void End(); };
 struct KeyboardEnd : iKeyboard { virtual void End(); };
 struct MouseEnd : iMouse { virtual void End(); };
 struct NetEnd : iNet { virtual void End(); };
@@ -257,6 +258,25 @@ TEST(InterfaceSlots, Display) {
   EXPECT_EQ(sizeof(void*), sizeof(iDisplay));
 }
 
+TEST(InterfaceSlots, CustomEdit) {
+  ExpectSlots({
+      ZELK_SLOT(iCustomEdit, 1, long, Create,
+                (HWND, iDisplay*, long, long, long, long, bool, bool, bool, bool)),
+      ZELK_SLOT(iCustomEdit, 2, long, Draw, ()),
+      ZELK_SLOT(iCustomEdit, 3, long, Show, ()),
+      ZELK_SLOT(iCustomEdit, 4, long, Hide, ()),
+      ZELK_SLOT(iCustomEdit, 5, bool, IsVisible, ()),
+      ZELK_SLOT(iCustomEdit, 6, const char*, GetText, ()),
+      ZELK_SLOT(iCustomEdit, 7, long, SetText, (const char*)),
+      ZELK_SLOT(iCustomEdit, 8, void, SetMaxLength, (long)),
+      ZELK_SLOT(iCustomEdit, 9, long, SetFont, (HFONT)),
+      ZELK_SLOT(iCustomEdit, 10, HWND, GetHWnd, ()),
+      ZELK_SLOT(iCustomEdit, 11, HWND, GetParentHWnd, ()),
+      ZELK_SLOT(iCustomEdit, 12, WNDPROC, GetOldWndProc, ()),
+  }, 1);
+  EXPECT_EQ(13, SlotOf(&CustomEditEnd::End));
+  EXPECT_EQ(sizeof(void*), sizeof(iCustomEdit));
+}
 
 TEST(InterfaceSlots, Weather) {
   ExpectSlots({

@@ -30,11 +30,12 @@ namespace zelk::test {
 #if defined(_WIN32)
 using TempDir = ScopedTempDir;
 #else
-// A fresh folder made the current directory for the test.
+// A fresh folder made the current directory for the test; removed with what
+// it holds when it goes.
 class TempDir {
  public:
   TempDir() {
-    char pattern[] = "/tmp/zelk-g2d-XXXXXX";
+    char pattern[] = "/tmp/zelk-test-XXXXXX";
     path_ = mkdtemp(pattern);
     previous_ = getcwd(nullptr, 0);
     if (chdir(path_.c_str()) != 0) path_.clear();
@@ -49,6 +50,7 @@ class TempDir {
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
 
  private:
@@ -153,6 +155,16 @@ inline std::string LoggedBy(const std::function<void()>& fn) {
   for (const host::Report& r : host::TakeReports())
     all += (r.kind == host::ReportKind::kFailed || r.kind == host::ReportKind::kError ? kErrorLine : "") + r.text + "\n";
   return all;
+#endif
+}
+
+// What FailedBoxOf returns for a Failed call with `text`: the box under
+// Wine, the error line natively.
+inline std::string AsFailed(const std::string& text) {
+#if defined(_WIN32)
+  return FatalBox(text);
+#else
+  return kErrorLine + text + "\n";
 #endif
 }
 

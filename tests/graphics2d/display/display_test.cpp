@@ -476,15 +476,4 @@ TEST(Slots, DirectDrawSlotsDoNothingInMemory) {
   EXPECT_EQ(0, d.Reserved131(1, 2, 3));
 }
 
-TEST(Slots, FamiliesNotBuiltFailLoudly) {
-  CDisplay d(8, 8, 0x565);
-  std::string log = LoggedBy([&] {
-    EXPECT_EQ(nullptr, d.LoadAnimation(nullptr, nullptr));
-    EXPECT_EQ(nullptr, d.CreatePalette(16));
-  });
-  for (const char* name : {"LoadAnimation", "CreatePalette"})
-    EXPECT_NE(std::string::npos, log.find(name)) << name << " in " << log;
-  EXPECT_NE(std::string::npos, log.find(zelk::test::kErrorLine));
-}
-
 }  // namespace
