@@ -11,10 +11,13 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "graphics2d/bitmap/pixel/engine_files.h"
+
 namespace zelk::rle {
 
-constexpr uint32_t kRle16Magic = 0x00120501;
-constexpr uint32_t kRle8Magic = 0x00120502;
+// The layouts the savers write (one set of constants for writer and reader).
+using files::kRle16Magic;
+using files::kRle8Magic;
 // A palette holds at most this many colours.
 constexpr int32_t kMaxPaletteColours = 256;
 
@@ -35,7 +38,7 @@ struct RleFile {
 bool ParseRleFile(const uint8_t* data, size_t size, bool eightBit, RleFile* out);
 
 // The little-endian 16-bit value at p.
-inline uint16_t Le16(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
+inline uint16_t Le16(const uint8_t* p) { return files::Get16(p); }
 
 }  // namespace zelk::rle
 

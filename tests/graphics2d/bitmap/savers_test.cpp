@@ -269,8 +269,8 @@ CBitmapX* MakeStream(CDisplay& d, int format, int32_t width, int32_t height, con
 
 TEST_P(Savers, Rle16FileConvertsPixelWordsAndKeepsOpWords) {
   // Row 0: 2 literal pixels, a run of 3, a skip of 1; row 1: a skip of 6.
-  // The pixel words are display colours; 0x1141 would be red in 555 if it
-  // were taken for a colour, but as an op word it stays.
+  // The pixel words are display colours and come out as 565; the op words
+  // stay as they are (on a 555 display a converted op word would be another op).
   const Words stream = {RLE_LITERAL | 2 << 8, F().red, F().green, RLE_RUN | 3 << 8, F().white,
                         RLE_SKIP | 1 << 8,    RLE_END_ROW,         RLE_SKIP | 6 << 8, RLE_END_ROW};
   for (int format : {BFMT_RLE16, BFMT_RLE16_LITERAL}) {
