@@ -13,6 +13,7 @@
 #include "files_demo.h"
 #include "layer_demo.h"
 #include "pen_demo.h"
+#include "render3d_demo.h"
 #include "rle_demo.h"
 #include "text_demo.h"
 #include "ZelkGraphics.h"
@@ -278,10 +279,12 @@ int RunScreen(bool played) {
   delete package;
   g_pDisplay = nullptr;
   delete display;  // and with it every bitmap it made
+  // Then the 3D scene in the same window (demo/render3d_demo.cpp).
+  const bool scene = RunRender3DDemo(window, kWidth, kHeight, 200, "demo-3d.png");
   // The window is left to the end of the process: under Wine, destroying a
   // DirectDraw window that has had a child window fails in the X server
   // (BadWindow on a reparent), which ends the process.
-  return saved ? 0 : 1;
+  return saved && scene ? 0 : 1;
 }
 
 }  // namespace

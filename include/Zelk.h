@@ -6,5 +6,6 @@
 #include "ZelkGraphics.h"
 #include "ZelkInput.h"
 #include "ZelkNet.h"
+#include "ZelkRender3D.h"
 
 #endif

@@ -185,6 +185,17 @@ Table NetworkingTable() {
 
 TEST(Exports, Networking) { ExpectExports(NetworkingTable()); }
 
+Table Render3DTable() {
+  return {{
+      ZELK_DATA(g_pReal3D),
+      ZELK_FN("_Z12CreateReal3DP6HWND__iiib", i3DRender* (*)(HWND, int, int, int, bool), CreateReal3D),
+      ZELK_FN("_Z9GetReal3Dv", i3DRender* (*)(), GetReal3D),
+  }, SpecialMembers("9i3DRender"), SpecialMembers("8iTexture"), SpecialMembers("7iMapped"),
+     SpecialMembers("5iMesh")};
+}
+
+TEST(Exports, Render3D) { ExpectExports(Render3DTable()); }
+
 // The names in an export directory of a loaded module.
 std::vector<std::string> ExportedNames(HMODULE module) {
   std::vector<std::string> names;
@@ -234,11 +245,12 @@ TEST(Exports, NothingElse) {
   std::set<std::string> expected;
   for (auto table : {MessagesAndTheDebugLogTable, ProcessorFactsAndUtilitiesTable, FilePackagesAndIniFilesTable,
                      ImageReadersAndFontsTable, DisplayGlobalsAndFunctionsTable, WeatherTable,
-                     TextEntryControlsTable, KeyboardAndMouseTable, NetworkingTable})
+                     TextEntryControlsTable, KeyboardAndMouseTable, NetworkingTable, Render3DTable})
     for (const auto& group : table())
       for (const Export& e : group) expected.insert(e.name);
   for (const std::string& name : ClassDataOf({"12iFilePackage", "8iIniFile", "8iBitmapX", "8iDisplay",
-                                              "8iWeather", "11iCustomEdit", "9iKeyboard", "6iMouse", "4iNet"}))
+                                              "8iWeather", "11iCustomEdit", "9iKeyboard", "6iMouse", "4iNet",
+                                              "9i3DRender", "8iTexture", "7iMapped", "5iMesh"}))
     expected.insert(name);
   for (const std::string& name : NetContainerMembers()) expected.insert(name);
   for (const std::string& name : ExportedNames(Library())) {
@@ -264,6 +276,11 @@ TEST(Exports, GlobalsAreSharedWithTheLibrary) {
   g_pMouse = reinterpret_cast<iMouse*>(0x9ABC);
   EXPECT_EQ(g_pMouse, GetMouse());
   g_pMouse = mouse;
+
+  i3DRender* renderer = g_pReal3D;
+  g_pReal3D = reinterpret_cast<i3DRender*>(0xDEF0);
+  EXPECT_EQ(g_pReal3D, GetReal3D());
+  g_pReal3D = renderer;
 }
 
 }  // namespace

@@ -28,6 +28,10 @@ struct KeyboardEnd : iKeyboard { virtual void End(); };
 struct MouseEnd : iMouse { virtual void End(); };
 struct NetEnd : iNet { virtual void End(); };
 struct WeatherEnd : iWeather { virtual void End(); };
+struct RenderEnd : i3DRender { virtual void End(); };
+struct TextureEnd : iTexture { virtual void End(); };
+struct MappedEnd : iMapped { virtual void End(); };
+struct MeshEnd : iMesh { virtual void End(); };
 
 TEST(InterfaceSlots, FilePackage) {
   ExpectSlots({
@@ -397,6 +401,67 @@ TEST(InterfaceSlots, Net) {
   }, 1);
   EXPECT_EQ(51, SlotOf(&NetEnd::End));
   EXPECT_EQ(sizeof(void*), sizeof(iNet));
+}
+
+TEST(InterfaceSlots, Render3D) {
+  ExpectSlots({
+      ZELK_SLOT(i3DRender, 1, HRESULT, Create, (HWND, int, int, int, bool)),
+      ZELK_SLOT(i3DRender, 2, IDirect3DDevice9*, GetDevice, ()),
+      ZELK_SLOT(i3DRender, 3, IDirect3DVertexBuffer9*, GetVertexBuffer, ()),
+      ZELK_SLOT(i3DRender, 4, HRESULT, BeginScene, ()),
+      ZELK_SLOT(i3DRender, 5, HRESULT, EndScene, ()),
+      ZELK_SLOT(i3DRender, 6, HRESULT, SetTextureFilter, (bool)),
+      ZELK_SLOT(i3DRender, 7, void, SetBackgroundColor, (int, int, int)),
+      ZELK_SLOT(i3DRender, 8, HRESULT, DrawText, (int, int, D3DCOLOR, const char*, ...)),
+      ZELK_SLOT(i3DRender, 9, HRESULT, SetFont, (const char*, int)),
+      ZELK_SLOT(i3DRender, 10, D3DXMATRIX*, SetWorldRotation, (int, float)),
+      ZELK_SLOT(i3DRender, 11, D3DXMATRIX*, LookAt, (const D3DXVECTOR3*, const D3DXVECTOR3*)),
+      ZELK_SLOT(i3DRender, 12, D3DXMATRIX*, SetPerspective, (float)),
+      ZELK_SLOT(i3DRender, 13, iTexture*, CreateTexture, (UINT, UINT, D3DPOOL)),
+      ZELK_SLOT(i3DRender, 14, iTexture*, LoadTexture, (const char*, D3DPOOL)),
+      ZELK_SLOT(i3DRender, 15, iTexture*, LoadTextureFromBMP, (char*, D3DPOOL, iFilePackage*)),
+      ZELK_SLOT(i3DRender, 16, iTexture*, LoadTextureFromTGA, (char*, D3DPOOL, iFilePackage*)),
+      ZELK_SLOT(i3DRender, 17, iTexture*, LoadTextureFromJPG, (char*, D3DPOOL, iFilePackage*)),
+      ZELK_SLOT(i3DRender, 18, iMapped*, CreateMapped, (int)),
+      ZELK_SLOT(i3DRender, 19, iMesh*, LoadMesh, (const char*, const char*)),
+      ZELK_SLOT(i3DRender, 20, int, DrawPoint, (D3DXVECTOR3, D3DCOLOR)),
+      ZELK_SLOT(i3DRender, 21, int, DrawPoint, (float, float, float, D3DCOLOR)),
+      ZELK_SLOT(i3DRender, 22, int, DrawLine, (D3DXVECTOR3, D3DXVECTOR3, D3DCOLOR)),
+      ZELK_SLOT(i3DRender, 23, int, DrawLine, (float, float, float, float, float, float, D3DCOLOR)),
+      ZELK_SLOT(i3DRender, 24, void, AddTexture, (iTexture*)),
+      ZELK_SLOT(i3DRender, 25, void, ReleaseTexture, (iTexture*)),
+      ZELK_SLOT(i3DRender, 26, void, AddMapped, (iMapped*)),
+      ZELK_SLOT(i3DRender, 27, void, ReleaseMapped, (iMapped*)),
+      ZELK_SLOT(i3DRender, 28, void, AddMesh, (iMesh*)),
+      ZELK_SLOT(i3DRender, 29, void, ReleaseMesh, (iMesh*)),
+      ZELK_SLOT(i3DRender, 30, void, ShowFPS, (bool)),
+  }, 1);
+  EXPECT_EQ(31, SlotOf(&RenderEnd::End));
+  EXPECT_EQ(sizeof(void*), sizeof(i3DRender));
+}
+
+TEST(InterfaceSlots, TextureMappedAndMesh) {
+  ExpectSlots({
+      ZELK_SLOT(iTexture, 1, void*, Lock, ()),
+      ZELK_SLOT(iTexture, 2, void, Unlock, ()),
+      ZELK_SLOT(iTexture, 3, int, GetWidth, ()),
+      ZELK_SLOT(iTexture, 4, int, GetHeight, ()),
+      ZELK_SLOT(iTexture, 5, IDirect3DTexture9*, GetTexture, ()),
+  }, 1);
+  EXPECT_EQ(6, SlotOf(&TextureEnd::End));
+  ExpectSlots({
+      ZELK_SLOT(iMapped, 1, tagVertex*, Lock, ()),
+      ZELK_SLOT(iMapped, 2, HRESULT, Unlock, ()),
+      ZELK_SLOT(iMapped, 3, HRESULT, Draw, (iTexture*, D3DPRIMITIVETYPE, UINT)),
+      ZELK_SLOT(iMapped, 4, IDirect3DVertexBuffer9*, GetVertexBuffer, ()),
+      ZELK_SLOT(iMapped, 5, int, GetVertexCount, ()),
+  }, 1);
+  EXPECT_EQ(6, SlotOf(&MappedEnd::End));
+  ExpectSlots({
+      ZELK_SLOT(iMesh, 1, unsigned, Draw, ()),
+  }, 1);
+  EXPECT_EQ(2, SlotOf(&MeshEnd::End));
+  for (size_t size : {sizeof(iTexture), sizeof(iMapped), sizeof(iMesh)}) EXPECT_EQ(sizeof(void*), size);
 }
 
 // The game's callback and the plug-in's five functions: plain C-convention

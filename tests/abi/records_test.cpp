@@ -79,6 +79,13 @@ static_assert(sizeof(DDGAMMARAMP) == 1536, "DDGAMMARAMP");
 static_assert(offsetof(DDGAMMARAMP, red) == 0 && offsetof(DDGAMMARAMP, green) == 512 &&
                   offsetof(DDGAMMARAMP, blue) == 1024,
               "DDGAMMARAMP");
+// The vertex record as the device reads it, and its vertex format.
+static_assert(offsetof(tagVertex, x) == 0 && offsetof(tagVertex, y) == 4 && offsetof(tagVertex, z) == 8,
+              "tagVertex position");
+static_assert(offsetof(tagVertex, colour) == 12 && sizeof(tagVertex::colour) == 4, "tagVertex colour");
+static_assert(offsetof(tagVertex, u) == 16 && offsetof(tagVertex, v) == 20, "tagVertex texture coordinates");
+static_assert(sizeof(tagVertex) == 24, "tagVertex");
+static_assert(FVF_VERTEX == (D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1) && FVF_VERTEX == 0x142, "FVF_VERTEX");
 static_assert(sizeof(POINT) == 8 && sizeof(RECT) == 16, "POINT and RECT");
 
 // The constants the operations branch on.

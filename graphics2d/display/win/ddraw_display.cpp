@@ -11,7 +11,7 @@
 #include "graphics2d/bitmap/bitmap_x.h"
 #include "graphics2d/display/pixel/gamma_ramp.h"
 #include "graphics2d/display/pixel/hardware_report.h"
-#include "graphics2d/display/pixel/window_layout.h"
+#include "graphics2d/display/win/window_restyle.h"
 
 namespace {
 
@@ -146,17 +146,7 @@ void CDDrawDisplay::TakeBackBufferAddress() {
 HRESULT CDDrawDisplay::InitWindowed(HWND window, int width, int height, bool adjustWindow) {
   if (FAILED(m_directDraw->SetCooperativeLevel(window, DDSCL_NORMAL))) return E_FAIL;
   if (adjustWindow) {
-    DWORD style = zelk::DisplayWindowStyle(static_cast<uint32_t>(GetWindowLongA(window, GWL_STYLE)));
-    SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(style));
-    RECT frame = {0, 0, width, height};
-    AdjustWindowRectEx(&frame, style, GetMenu(window) != nullptr,
-                       static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
-    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-    SetWindowPos(window, nullptr, zelk::CentredOrigin(GetSystemMetrics(SM_CXSCREEN), width),
-                 zelk::CentredOrigin(GetSystemMetrics(SM_CYSCREEN), height), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    zelk::RestyleWindowForClient(window, width, height);
     ShowWindow(window, SW_SHOW);
   }
 

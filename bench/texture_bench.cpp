@@ -1,0 +1,70 @@
+// Megapixels per second of the texture loaders' conversion to A4R4G4B4 from
+// each reader's layout, on a 512 x 512 image into rows of a 1024-byte
+// pitch, beside memcpy of the same 16-bit rows; a summary table follows the
+// benchmark's own output.
+#include <benchmark/benchmark.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "render3d/texture_rules.h"
+
+namespace {
+
+constexpr int kSide = 512;
+
+std::vector<uint8_t> Source(zelk::ImageLayout layout) {
+  std::vector<uint8_t> src(zelk::SourceRowBytes(layout, kSide) * kSide);
+  for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 37 + (i >> 9));
+  return src;
+}
+
+void ConvertBench(benchmark::State& state, zelk::ImageLayout layout) {
+  const std::vector<uint8_t> src = Source(layout);
+  std::vector<uint8_t> dst(2 * kSide * kSide);
+  for (auto _ : state) {
+    zelk::ConvertToA4R4G4B4(layout, src.data(), kSide, kSide, true, dst.data(), 2 * kSide);
+    benchmark::ClobberMemory();
+  }
+  zelk::bench::SetPixelRate(state, double(kSide) * kSide);
+}
+
+void MemcpyBench(benchmark::State& state) {
+  std::vector<uint8_t> src(2 * kSide * kSide, 1), dst(src.size());
+  for (auto _ : state) {
+    for (int y = 0; y < kSide; ++y) memcpy(&dst[size_t(y) * 2 * kSide], &src[size_t(y) * 2 * kSide], 2 * kSide);
+    benchmark::ClobberMemory();
+  }
+  zelk::bench::SetPixelRate(state, double(kSide) * kSide);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> names;
+  auto add = [&](const std::string& name, auto&&... args) {
+    names.push_back(name);
+    benchmark::RegisterBenchmark(name.c_str(), args...);
+  };
+  add("memcpy 16-bit rows/512x512", MemcpyBench);
+  add("BMP to A4R4G4B4/512x512", ConvertBench, zelk::ImageLayout::kBmp);
+  add("TGA to A4R4G4B4/512x512", ConvertBench, zelk::ImageLayout::kTga);
+  add("JPEG to A4R4G4B4/512x512", ConvertBench, zelk::ImageLayout::kJpeg);
+
+  zelk::bench::Initialize(argc, argv);
+  zelk::bench::RateReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  const double mem = reporter.rate[names[0]];
+  printf("\nMegapixels per second, best of the repetitions (host)\n");
+  printf("%-40s %10s %10s\n", "operation", "MPix/s", "/memcpy");
+  for (const std::string& name : names) {
+    const double r = reporter.rate[name];
+    printf("%-40s %10.1f %10.3f\n", name.c_str(), r, mem > 0 ? r / mem : 0.0);
+  }
+  return 0;
+}
