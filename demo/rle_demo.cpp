@@ -152,7 +152,7 @@ void RleDemo::Draw(iBitmapX* screen, int frame) {
     display_->DrawRLEAlpha(360, 250, literals_, screen, 20);
     // Across the right edge and across the bottom edge.
     display_->DrawRLE(640 - 20, 140, runs_, screen);
-    display_->DrawRLEAlpha(200, 480 - 14, literals_, screen, 24);
+    display_->DrawRLEAlpha(400, 480 - 14, literals_, screen, 24);
   }
   if (spark_ && sparkRle_) {
     // Two sparks whose frames stay centred on a cross through the middle

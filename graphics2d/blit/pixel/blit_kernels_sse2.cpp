@@ -308,6 +308,12 @@ void Sse2CopyKey(const BlitJob& job, int32_t) { Walk8<1>(job, CopyKeyGroup{}); }
 
 template <class F, bool Key>
 void Sse2Alpha(const BlitJob& job, int32_t alpha) {
+  // Every bit of a 565 pixel is a channel bit: weight 0 leaves every pixel as
+  // it is and weight 32 gives the source's.
+  if constexpr (F::kCode == 0x565) {
+    if (alpha == 0) return;
+    if (alpha == 32) return Key ? Sse2CopyKey(job, 0) : Sse2Copy(job, 0);
+  }
   Walk8<1>(job, AlphaGroup<F, Key>{Lanes8((uint32_t)alpha)});
 }
 

@@ -47,9 +47,9 @@ int32_t FractionBits(double v) {
   if (!isfinite(v)) return -1;
   int e;
   const double m = frexp(fabs(v), &e);        // v = m x 2^e, m in [0.5, 1)
-  uint64_t digits = (uint64_t)ldexp(m, 53);  // exact: the 53 digits
+  const uint64_t digits = (uint64_t)ldexp(m, 53);  // exact: the 53 digits
   int32_t low = e - 53;                      // the place of the last one
-  while ((digits & 1) == 0) digits >>= 1, ++low;
+  low += __builtin_ctzll(digits);
   return low >= 0 ? 0 : -low;
 }
 
@@ -64,6 +64,26 @@ bool ExactSteps(double start, double step, int32_t count) {
   if (k < 1) k = 1;
   if (k > 50) return false;
   return fabs(start) + fabs(step) * count + 1 < ldexp(1.0, 52 - k);
+}
+
+// Narrows [*first, *end) of k, whole numbers in [0, n], to a range that
+// holds every k with -1 < start + step x k < limit, with a margin of two
+// columns on each side for the roundings of this estimate.
+void Narrow(double start, double step, double limit, double* first, double* end) {
+  if (step == 0) {
+    if (!(start > -1.0 && start < limit)) *end = *first;
+    return;
+  }
+  double a = (-1.0 - start) / step, b = (limit - start) / step;
+  if (a > b) {
+    const double t = a;
+    a = b;
+    b = t;
+  }
+  a = floor(a) - 2;
+  b = ceil(b) + 2;
+  if (a > *first) *first = a < *end ? a : *end;
+  if (b < *end) *end = b > *first ? b : *first;
 }
 
 }  // namespace
@@ -135,8 +155,14 @@ void RotateInto(const RotationGeometry& g, RotationRowTerms terms, const uint16_
       if (!(skipZero && s == 0)) out[k] = s;
     };
     if (ExactSteps(u, C, cols.end) && ExactSteps(v, -S, cols.end)) {
-      double px = u + C * j0 + 0.5, py = v - S * j0 + 0.5;
-      for (int32_t k = 0; k < n; ++k, px += C, py -= S) put(k, px, py);
+      // Only the columns near the source's span on this row: both sample
+      // positions are linear in k, and every column is still tested.
+      double first = 0, end = n;
+      Narrow(u + C * j0 + 0.5, C, width, &first, &end);
+      Narrow(v - S * j0 + 0.5, -S, height, &first, &end);
+      const int32_t k0 = (int32_t)first, k1 = (int32_t)end;
+      double px = u + C * (j0 + k0) + 0.5, py = v - S * (j0 + k0) + 0.5;
+      for (int32_t k = k0; k < k1; ++k, px += C, py -= S) put(k, px, py);
     } else {
       for (int32_t k = 0; k < n; ++k) {
         const double j = j0 + k;

@@ -253,6 +253,44 @@ TEST_P(RleSprites, LoadRLE8WithoutAPaletteFlagReadsTheStreamAtOffset28) {
   EXPECT_EQ(kIndices, StreamBytes(b));
 }
 
+TEST_P(RleSprites, SavedStreamsReadBackAsTheyWere) {
+  // Keyed bitmaps encoded by the library, saved by it and read back: the
+  // same stream on either format, palette and all for 8 bits.
+  std::mt19937 rng(GetParam());
+  std::vector<uint16_t> px(13 * 5);
+  for (uint16_t& p : px) p = rng() % 3 ? 0 : (uint16_t)(1 + rng() % 0x7FFF);
+  tagPalette* palette = display_.CreatePalette(3);
+  ASSERT_NE(nullptr, palette);
+  palette->colors[1] = Red();
+  palette->colors[2] = kBlue;
+  std::vector<uint8_t> indices(px.size());
+  for (size_t i = 0; i < px.size(); ++i) indices[i] = (uint8_t)(px[i] % 3);
+  for (bool runs : {true, false}) {
+    CBitmapX* b16 = MakeBitmap16(display_, 13, 5, px);
+    CBitmapX* b8 = zelk::test::MakeBitmap8(display_, 13, 5, indices, palette);
+    for (CBitmapX* b : {b16, b8}) {
+      if (runs) {
+        b->CompressRLE();
+      } else {
+        b->CompressRLELiteral();
+      }
+    }
+    b16->SaveRLE("s16.rle");
+    b8->SaveRLE("s8.rle");
+    iBitmapX* r16 = display_.LoadRLE("s16.rle", nullptr);
+    iBitmapX* r8 = display_.LoadRLE8("s8.rle", nullptr);
+    ASSERT_NE(nullptr, r16);
+    ASSERT_NE(nullptr, r8);
+    EXPECT_EQ(StreamWords(b16), StreamWords(r16)) << runs;
+    EXPECT_EQ(b16->GetFormat(), r16->GetFormat());
+    EXPECT_EQ(StreamBytes(b8), StreamBytes(r8)) << runs;
+    ASSERT_NE(nullptr, r8->GetPalette());
+    EXPECT_EQ(3, r8->GetPalette()->count);
+    EXPECT_EQ(Red(), r8->GetPalette()->colors[1]);
+    EXPECT_EQ(kBlue, r8->GetPalette()->colors[2]);
+  }
+}
+
 // ---- what the readers refuse -----------------------------------------------------------
 
 TEST_P(RleSprites, WrongMagicIsAFormatError) {
