@@ -11,7 +11,7 @@
 #include "render3d/win/objects.h"
 #include "render3d/win/renderer.h"
 #include "tests/core/zip_maker.h"
-#include "tests/render3d/win/jpeg_2x2.h"
+#include "tests/core/jpeg_samples.h"
 #include "tests/render3d/win/render3d_test_support.h"
 
 using namespace zelk::test;  // NOLINT
