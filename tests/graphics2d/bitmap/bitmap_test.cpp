@@ -183,7 +183,9 @@ TEST(Content, BoundsAndTrim) {
   ASSERT_EQ(32u, all.size());
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 8; ++x)
-      if (!(x == 0 && y == 0) && !(x == 5 && y == 3)) EXPECT_EQ(0, all[y * 8 + x]) << x << "," << y;
+      if (!(x == 0 && y == 0) && !(x == 5 && y == 3)) {
+        EXPECT_EQ(0, all[y * 8 + x]) << x << "," << y;
+      }
 }
 
 TEST(Content, LastColumnAndEmptyBitmaps) {
