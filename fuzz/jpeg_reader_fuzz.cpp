@@ -8,16 +8,11 @@
 #include "ZelkCore.h"
 #include "core/host/messages.h"
 #include "core/ijl15/ijl15.h"
-#include "core/ijl15/jpeg_frame.h"
 #include "core/jpeg_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // A header may claim up to 65535 x 65535 pixels that the decoder would
-  // fill from nothing: keep each run small (the reader's own size limit is
-  // tested separately).
-  zelk::JpegFrame frame;
-  if (zelk::ScanJpegFrame(data, size, &frame) && static_cast<uint32_t>(frame.width) * frame.height > (1u << 18))
-    return 0;
+  // Headers claim any size up to 65535 x 65535: the reader refuses what it
+  // cannot hold and the decoder what the file's bytes cannot code.
   std::vector<uint8_t> bytes(data, data + size);
   GRAPHICS_FILE file{-1, -1, 0, nullptr};
   if (zelk::DecodeJPG({ijlInit, ijlRead, ijlFree}, "fuzz.jpg", bytes, &file) && file.pixels) {

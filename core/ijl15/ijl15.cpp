@@ -81,6 +81,17 @@ void CmykToRgba(uint8_t* p, size_t count) {
 // whole image again: more than any encoder writes is refused.
 constexpr int kMaxScans = 500;
 
+// Each 8 x 8 block of the image takes at least one bit of coded data (its
+// DC code), so a frame claiming more blocks than eight a byte of the file
+// cannot be whole. Refused before the decoder sets up, so a few bytes never
+// make it allocate or walk gigabytes. (Arithmetic coding could in theory go
+// below a bit a block; an image that flat is refused as well.)
+bool FrameFitsItsBytes(const jpeg_decompress_struct& info, uint32_t bytes) {
+  const uint64_t columns = (static_cast<uint64_t>(info.image_width) + 7) / 8;
+  const uint64_t rows = (static_cast<uint64_t>(info.image_height) + 7) / 8;
+  return columns * rows <= 8 * static_cast<uint64_t>(bytes);
+}
+
 // Kept apart from the C++ code: nothing here has a destructor that the
 // error jump would skip.
 struct Decoding {
@@ -107,7 +118,8 @@ IJLERR Decode(Decoding* d, JPEG_CORE_PROPERTIES* p, size_t stride) {
   jpeg_read_header(&d->info, TRUE);
   const bool cmyk = d->info.num_components == 4;
   if (d->info.image_width != static_cast<JDIMENSION>(p->DIBWidth) ||
-      d->info.image_height != static_cast<JDIMENSION>(p->DIBHeight) || (cmyk && p->DIBColor != IJL_RGBA_FPX)) {
+      d->info.image_height != static_cast<JDIMENSION>(p->DIBHeight) || (cmyk && p->DIBColor != IJL_RGBA_FPX) ||
+      !FrameFitsItsBytes(d->info, p->JPGSizeBytes)) {
     jpeg_destroy_decompress(&d->info);
     return IJL_BAD_JPEG;
   }

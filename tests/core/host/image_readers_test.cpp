@@ -325,6 +325,37 @@ std::vector<uint8_t> Huge(std::vector<uint8_t> file) {
   return file;
 }
 
+// A frame that claims more 8 x 8 blocks than its bytes can code (eight a
+// byte) is refused before anything is decoded or set up: the 5 x 3 file
+// claiming 8 x 65535 (8192 blocks from a few hundred bytes) never writes
+// into the one-byte image it is given, as a decoder that ran until its data
+// ran out would write the first row of blocks.
+TEST(JpegLibrary, RefusesAFrameItsBytesCannotCode) {
+  std::vector<uint8_t> file = V(rgb5x3_jpg, rgb5x3_jpg_len);
+  size_t sof = 0;
+  for (size_t i = 2; i + 9 < file.size() && sof == 0; ++i)
+    if (file[i] == 0xff && file[i + 1] == 0xc0) sof = i;
+  ASSERT_NE(0u, sof);
+  file[sof + 5] = 0xff, file[sof + 6] = 0xff;  // height 65535
+  file[sof + 7] = 0x00, file[sof + 8] = 0x08;  // width 8
+  JPEG_CORE_PROPERTIES props;
+  memset(&props, 0, sizeof props);
+  ASSERT_EQ(IJL_OK, ijlInit(&props));
+  props.JPGBytes = file.data();
+  props.JPGSizeBytes = static_cast<uint32_t>(file.size());
+  ASSERT_EQ(IJL_OK, ijlRead(&props, IJL_JBUFF_READPARAMS));
+  EXPECT_EQ(65535, props.JPGHeight);
+  unsigned char image[1] = {0x5A};
+  props.DIBBytes = image;
+  props.DIBWidth = 8;
+  props.DIBHeight = 65535;
+  props.DIBChannels = 3;
+  props.DIBColor = IJL_BGR;
+  EXPECT_EQ(IJL_BAD_JPEG, ijlRead(&props, IJL_JBUFF_READWHOLEIMAGE));
+  EXPECT_EQ(0x5A, image[0]);
+  ijlFree(&props);
+}
+
 // Entry points that stand in for the library to reach the reader's own
 // branches: an exception, a failing free, and a 4-channel pixel.
 int g_freeCalls = 0;
