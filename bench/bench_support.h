@@ -88,15 +88,16 @@ inline void MemcpyScreenBench(benchmark::State& state) {
   SetPixelRate(state, (double)a.size());
 }
 
-// The summary table: each benchmark's best rate and its ratio to memcpy's.
-inline void PrintRates(RateReporter& reporter, const std::vector<std::string>& names) {
-  const double mem = reporter.rate[kMemcpyScreen];
-  printf("\nMegapixels per second, 565, best of the repetitions; memcpy of a 640x480 screen: %.0f\n",
-         mem);
-  printf("%-30s %10s %10s\n", "operation", "MPix/s", "/memcpy");
+// The summary table: each benchmark's best rate and its ratio to the
+// yardstick's (memcpy of a 640x480 screen unless another is named).
+inline void PrintRates(RateReporter& reporter, const std::vector<std::string>& names,
+                       const std::string& yardstick = kMemcpyScreen) {
+  const double mem = reporter.rate[yardstick];
+  printf("\nMegapixels per second, best of the repetitions; %s: %.0f\n", yardstick.c_str(), mem);
+  printf("%-40s %10s %10s\n", "operation", "MPix/s", "/memcpy");
   for (const std::string& name : names) {
     const double r = reporter.rate[name];
-    printf("%-30s %10.1f %10.3f\n", name.c_str(), r, mem > 0 ? r / mem : 0.0);
+    printf("%-40s %10.1f %10.3f\n", name.c_str(), r, mem > 0 ? r / mem : 0.0);
   }
 }
 

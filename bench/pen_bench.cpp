@@ -176,11 +176,8 @@ void PixmanFillBench(benchmark::State& state, int32_t w, int32_t h) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> names;
-  auto add = [&](const std::string& name, auto&&... args) {
-    names.push_back(name);
-    benchmark::RegisterBenchmark(name.c_str(), args...);
-  };
+  zelk::bench::Suite suite;
+  auto add = [&](const std::string& name, auto&&... args) { suite.Add(name, args...); };
   add(zelk::bench::kMemcpyScreen, zelk::bench::MemcpyScreenBench);
   add("memset/640x480", MemsetBench, kScreenW, kScreenH);
   add("fill rect/640x480", FillBench, kScreenW, kScreenH);
@@ -204,18 +201,9 @@ int main(int argc, char** argv) {
   add("pixman rotate/64x64 by 45", PixmanRotateBench, 64, 64, 45);
 #endif
 
-  zelk::bench::Initialize(argc, argv);
   zelk::bench::RateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-
-  const double mem = reporter.rate["memcpy/640x480"];
-  printf("\nMegapixels per second, 565, best of the repetitions (host); memcpy of a 640x480 "
-         "screen: %.0f\n", mem);
-  printf("%-40s %10s %10s\n", "operation", "MPix/s", "/memcpy");
-  for (const std::string& name : names) {
-    const double r = reporter.rate[name];
-    printf("%-40s %10.1f %10.3f\n", name.c_str(), r, mem > 0 ? r / mem : 0.0);
-  }
+  suite.Run(argc, argv, &reporter);
+  zelk::bench::PrintRates(reporter, suite.names);
   // The ratios the targets are set in.
   struct Ratio {
     const char* what;

@@ -45,26 +45,15 @@ void MemcpyBench(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> names;
-  auto add = [&](const std::string& name, auto&&... args) {
-    names.push_back(name);
-    benchmark::RegisterBenchmark(name.c_str(), args...);
-  };
-  add("memcpy 16-bit rows/512x512", MemcpyBench);
-  add("BMP to A4R4G4B4/512x512", ConvertBench, zelk::ImageLayout::kBmp);
-  add("TGA to A4R4G4B4/512x512", ConvertBench, zelk::ImageLayout::kTga);
-  add("JPEG to A4R4G4B4/512x512", ConvertBench, zelk::ImageLayout::kJpeg);
+  zelk::bench::Suite suite;
+  const std::string memcpyRows = "memcpy 16-bit rows/512x512";
+  suite.Add(memcpyRows, MemcpyBench);
+  suite.Add("BMP to A4R4G4B4/512x512", ConvertBench, zelk::ImageLayout::kBmp);
+  suite.Add("TGA to A4R4G4B4/512x512", ConvertBench, zelk::ImageLayout::kTga);
+  suite.Add("JPEG to A4R4G4B4/512x512", ConvertBench, zelk::ImageLayout::kJpeg);
 
-  zelk::bench::Initialize(argc, argv);
   zelk::bench::RateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-
-  const double mem = reporter.rate[names[0]];
-  printf("\nMegapixels per second, best of the repetitions (host)\n");
-  printf("%-40s %10s %10s\n", "operation", "MPix/s", "/memcpy");
-  for (const std::string& name : names) {
-    const double r = reporter.rate[name];
-    printf("%-40s %10.1f %10.3f\n", name.c_str(), r, mem > 0 ? r / mem : 0.0);
-  }
+  suite.Run(argc, argv, &reporter);
+  zelk::bench::PrintRates(reporter, suite.names, memcpyRows);
   return 0;
 }
