@@ -4,11 +4,10 @@
 
 #include <unzip.h>
 
+#include "core/library_text.h"
 #include "core/text_format.h"
 
 namespace {
-
-char* Text(const char* s) { return const_cast<char*>(s); }
 
 const char kNotCreated[] = "This package not created. You must create first.";
 

@@ -3,12 +3,13 @@
 #include "core/core_texts.h"
 #include "core/disk_file.h"
 #include "core/fallible_alloc.h"
+#include "core/library_text.h"
+
+using zelk::Text;
 
 namespace zelk {
 
 namespace {
-
-char* Text(const char* s) { return const_cast<char*>(s); }
 
 bool ReadFromPackage(const char* name, iFilePackage* package, std::vector<uint8_t>& out) {
   if (!package->LocateFile(name)) {
@@ -70,14 +71,14 @@ long GetFileLength(char* name, iFilePackage* package) {
   if (package) {
     long size = package->LocateFile(n) ? package->GetCurrentFileSize() : -1;
     if (size >= 0 && size <= kLargestLength) return size;
-    Failed(const_cast<char*>(zelk::kMissingEntry), n, package->GetPackageName());
+    Failed(Text(zelk::kMissingEntry), n, package->GetPackageName());
     return 0;
   }
   zelk::CDiskFile file;
   int64_t length = file.Open(n, zelk::CDiskFile::kRead) ? file.Length() : -1;
   if (file.IsOpen() && length < 0) length = 0;  // a length that cannot be taken
   if (length < 0 || length > kLargestLength) {
-    Failed(const_cast<char*>(zelk::kMissingFile), n);
+    Failed(Text(zelk::kMissingFile), n);
     return 0;
   }
   return static_cast<long>(length);

@@ -7,7 +7,10 @@
 #include "ZelkCore.h"
 #include "core/bmp_reader.h"
 #include "core/file_source.h"
+#include "core/library_text.h"
 #include "core/tga_reader.h"
+
+using zelk::Text;
 
 GRAPHICS_FILE& GRAPHICS_FILE::operator=(const GRAPHICS_FILE& other) {
   width = other.width;
@@ -23,7 +26,7 @@ void LoadFromTGA(char* name, GRAPHICS_FILE* file, iFilePackage* package) {
   std::vector<uint8_t> bytes;
   if (!zelk::ReadWholeFile(name, package, bytes)) return;
   if (zelk::DecodeTGA(bytes.data(), bytes.size(), file))
-    InfoMessage(const_cast<char*>(zelk::kImageOpened), name);
+    InfoMessage(Text(zelk::kImageOpened), name);
 }
 
 void LoadFromBMP(char* name, GRAPHICS_FILE* file, iFilePackage* package) {
@@ -33,5 +36,5 @@ void LoadFromBMP(char* name, GRAPHICS_FILE* file, iFilePackage* package) {
   if (!zelk::ReadWholeFile(name, package, bytes)) return;
   // Another depth than 8 or 24 has no pixels but counts as opened.
   if (zelk::DecodeBMP(bytes.data(), bytes.size(), file) != zelk::BmpResult::kRejected)
-    InfoMessage(const_cast<char*>(zelk::kImageOpened), name);
+    InfoMessage(Text(zelk::kImageOpened), name);
 }

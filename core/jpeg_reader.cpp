@@ -7,12 +7,11 @@
 
 #include "core/fallible_alloc.h"
 #include "core/image_readers.h"
+#include "core/library_text.h"
 
 namespace zelk {
 
 namespace {
-
-char* Text(const char* s) { return const_cast<char*>(s); }
 
 // "JPGE图形无法进行解码！"
 const char kCannotDecode[] = "JPGE\xcd\xbc\xd0\xce\xce\xde\xb7\xa8\xbd\xf8\xd0\xd0\xbd\xe2\xc2\xeb\xa3\xa1";

@@ -8,11 +8,12 @@
 #define ZELK_GRAPHICS2D_NOT_BUILT_H
 
 #include "ZelkCore.h"
+#include "core/library_text.h"
 
 namespace zelk {
 
 inline void ReportNotBuilt(const char* operation) {
-  ErrorMessage(const_cast<char*>("%s: not available in this build of Zelk"), operation);
+  ErrorMessage(zelk::Text("%s: not available in this build of Zelk"), operation);
 }
 
 }  // namespace zelk

@@ -1,6 +1,7 @@
 #include "render3d/vertex_processing.h"
 
 #include "ZelkCore.h"
+#include "core/library_text.h"
 #include "render3d/render3d_texts.h"
 
 namespace zelk {
@@ -18,7 +19,7 @@ uint32_t CreateWithVertexProcessingFallback(const std::function<bool(uint32_t fl
   };
   for (const Mode& mode : kModes) {
     const bool made = create(mode.flags);
-    DebugMessage(const_cast<char*>("%s"), made ? mode.ok : mode.error);
+    DebugMessage(Text("%s"), made ? mode.ok : mode.error);
     if (made) return mode.flags;
   }
   return 0;

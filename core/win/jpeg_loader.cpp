@@ -4,9 +4,12 @@
 
 #include "ZelkCore.h"
 #include "core/file_source.h"
+#include "core/library_text.h"
 #include "core/win/ijl_library.h"
 #include "core/image_readers.h"
 #include "core/jpeg_reader.h"
+
+using zelk::Text;
 
 void LoadFromJPG(char* name, GRAPHICS_FILE* file, iFilePackage* package) {
   file->pixels = nullptr;
@@ -14,11 +17,11 @@ void LoadFromJPG(char* name, GRAPHICS_FILE* file, iFilePackage* package) {
   zelk::CIjlLibrary ijl;
   // A missing library or entry point is one failure: nothing is called.
   if (!ijl.Load() || !ijl.CanRead()) {
-    Failed(const_cast<char*>(zelk::kIjlLoadFailed));
+    Failed(Text(zelk::kIjlLoadFailed));
     return;
   }
   std::vector<uint8_t> bytes;
   if (!zelk::ReadWholeFile(name, package, bytes)) return;
   if (zelk::DecodeJPG({ijl.init, ijl.read, ijl.free}, name, bytes, file))
-    InfoMessage(const_cast<char*>(zelk::kImageOpened), name);
+    InfoMessage(Text(zelk::kImageOpened), name);
 }

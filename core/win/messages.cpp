@@ -7,7 +7,10 @@
 #include <string.h>
 #include <time.h>
 
+#include "core/library_text.h"
 #include "core/text_format.h"
+
+using zelk::Text;
 
 namespace {
 
@@ -132,25 +135,25 @@ void CreateDebugMessageOutput() {
     hour = t->tm_hour, minute = t->tm_min, second = t->tm_sec;
   }
   // "程式执行时间： %d年%d月%d日 %d:%d:%d"
-  InfoMessage(const_cast<char*>("\xb3\xcc\xca\xbd\xd6\xb4\xd0\xd0\xca\xb1\xbc\xe4\xa3\xba %d\xc4\xea"
+  InfoMessage(Text("\xb3\xcc\xca\xbd\xd6\xb4\xd0\xd0\xca\xb1\xbc\xe4\xa3\xba %d\xc4\xea"
                                 "%d\xd4\xc2%d\xc8\xd5 %d:%d:%d"),
               year, month, day, hour, minute, second);
-  InfoMessage(const_cast<char*>("<br>%s"), kStars);
+  InfoMessage(Text("<br>%s"), kStars);
   // "<font color="#800080"><b>CPU 信息：</b></font>"
-  InfoMessage(const_cast<char*>("<font color=\"#800080\"><b>CPU \xd0\xc5\xcf\xa2\xa3\xba</b></font>"));
+  InfoMessage(Text("<font color=\"#800080\"><b>CPU \xd0\xc5\xcf\xa2\xa3\xba</b></font>"));
   char vendor[13];
   strncpy(vendor, GetCPUName(), sizeof vendor - 1);
   vendor[sizeof vendor - 1] = '\0';
-  InfoMessage(const_cast<char*>("%s\xb4\xa6\xc0\xed\xc6\xf7 %d Mhz"), vendor, GetCPUSpeed());
+  InfoMessage(Text("%s\xb4\xa6\xc0\xed\xc6\xf7 %d Mhz"), vendor, GetCPUSpeed());
   // "处理器支持MMX指令" / "处理器不支持MMX指令", and the same for SSE
-  InfoMessage(const_cast<char*>(IsMMX() ? "\xb4\xa6\xc0\xed\xc6\xf7\xd6\xa7\xb3\xd6MMX\xd6\xb8\xc1\xee"
+  InfoMessage(Text(IsMMX() ? "\xb4\xa6\xc0\xed\xc6\xf7\xd6\xa7\xb3\xd6MMX\xd6\xb8\xc1\xee"
                                         : "\xb4\xa6\xc0\xed\xc6\xf7\xb2\xbb\xd6\xa7\xb3\xd6MMX\xd6\xb8\xc1\xee"));
-  InfoMessage(const_cast<char*>(IsSIMD() ? "\xb4\xa6\xc0\xed\xc6\xf7\xd6\xa7\xb3\xd6SSE\xd6\xb8\xc1\xee"
+  InfoMessage(Text(IsSIMD() ? "\xb4\xa6\xc0\xed\xc6\xf7\xd6\xa7\xb3\xd6SSE\xd6\xb8\xc1\xee"
                                          : "\xb4\xa6\xc0\xed\xc6\xf7\xb2\xbb\xd6\xa7\xb3\xd6SSE\xd6\xb8\xc1\xee"));
-  InfoMessage(const_cast<char*>("%s<br>"), kStars);
-  InfoMessage(const_cast<char*>("<br>%s"), kStars);
+  InfoMessage(Text("%s<br>"), kStars);
+  InfoMessage(Text("<br>%s"), kStars);
   // "<font color="#800080"><b>程式调试信息：</b></font>"
-  InfoMessage(const_cast<char*>("<font color=\"#800080\"><b>\xb3\xcc\xca\xbd\xb5\xf7\xca\xd4\xd0\xc5\xcf"
+  InfoMessage(Text("<font color=\"#800080\"><b>\xb3\xcc\xca\xbd\xb5\xf7\xca\xd4\xd0\xc5\xcf"
                                 "\xa2\xa3\xba</b></font>"));
 }
 
@@ -161,9 +164,9 @@ void ReleaseDebugMessageOutput() {
   }
   int32_t elapsed = static_cast<int32_t>(timeGetTime() - g_dwDebugStartTime);
   int32_t seconds = elapsed / 1000;
-  InfoMessage(const_cast<char*>("%s<br>"), kStars);
+  InfoMessage(Text("%s<br>"), kStars);
   // "\n\n程序执行时间：%d:%02d:%02d （概数）"
-  InfoMessage(const_cast<char*>("\n\n\xb3\xcc\xd0\xf2\xd6\xb4\xd0\xd0\xca\xb1\xbc\xe4\xa3\xba%d:%02d:%02d "
+  InfoMessage(Text("\n\n\xb3\xcc\xd0\xf2\xd6\xb4\xd0\xd0\xca\xb1\xbc\xe4\xa3\xba%d:%02d:%02d "
                                 "\xa3\xa8\xb8\xc5\xca\xfd\xa3\xa9"),
               static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
               static_cast<int>(seconds % 60));

@@ -7,7 +7,10 @@
 #include <algorithm>
 
 #include "core/fallible_alloc.h"
+#include "core/library_text.h"
 #include "graphics2d/bitmap/pixel/rle_encoder.h"
+
+using zelk::Text;
 
 iBitmapX::iBitmapX() = default;
 iBitmapX::iBitmapX(const iBitmapX&) {}
@@ -205,7 +208,7 @@ void CBitmapX::TrimToContent() {
 void CBitmapX::ConvertGrey() {
   if (m_format != BFMT_BUFFER16) {
     // "试图修改非缓冲型数据！来源于CBitmap::ConvertGrey()..."
-    Failed(const_cast<char*>("\xca\xd4\xcd\xbc\xd0\xde\xb8\xc4\xb7\xc7\xbb\xba\xb3\xe5\xd0\xcd\xca\xfd"
+    Failed(Text("\xca\xd4\xcd\xbc\xd0\xde\xb8\xc4\xb7\xc7\xbb\xba\xb3\xe5\xd0\xcd\xca\xfd"
                              "\xbe\xdd\xa3\xa1\xc0\xb4\xd4\xb4\xd3\xda" "CBitmap::ConvertGrey()..."));
     return;
   }
@@ -230,7 +233,7 @@ void CBitmapX::ConvertGrey() {
 
 void CBitmapX::CompressRLE() {
   if (m_alphaFlag) {
-    Failed(const_cast<char*>("Can't Convert From alpha channel buffer!"));
+    Failed(Text("Can't Convert From alpha channel buffer!"));
     return;
   }
   Encode(true);

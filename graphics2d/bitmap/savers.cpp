@@ -6,17 +6,18 @@
 #include <stdexcept>
 
 #include "core/disk_file.h"
+#include "core/library_text.h"
 #include "graphics2d/bitmap/animation.h"
 #include "graphics2d/bitmap/pixel/engine_files.h"
 #include "graphics2d/bitmap/pixel/rle_encoder.h"
 #include "graphics2d/bitmap/saver_pixels.h"
 
+using zelk::Text;
+
 namespace {
 
 namespace files = zelk::files;
 using zelk::CDiskFile;
-
-char* Text(const char* s) { return const_cast<char*>(s); }
 
 // "出现无法识别的位图格式"
 const char kUnknownFormat[] = "\xb3\xf6\xcf\xd6\xce\xde\xb7\xa8\xca\xb6\xb1\xf0\xb5\xc4\xce\xbb\xcd\xbc\xb8\xf1\xca\xbd";
@@ -215,7 +216,7 @@ void CBitmapX::SaveRLE(const char* name) {
 
 void CBitmapX::SaveBMP(const char* name) {
   if (m_format != BFMT_BUFFER16) {
-    Failed(const_cast<char*>(zelk::kSaveWrongType));
+    Failed(Text(zelk::kSaveWrongType));
     return;
   }
   std::vector<uint8_t> bytes;

@@ -2,14 +2,13 @@
 // plain bitmap, several as an animation whose frames keep their offsets.
 #include <new>
 
+#include "core/library_text.h"
 #include "graphics2d/bitmap/animation.h"
 #include "graphics2d/bitmap/pixel/engine_files.h"
 #include "graphics2d/display/engine_file_loaders.h"
 #include "graphics2d/display/pixel/engine_file_readers.h"
 
 namespace {
-
-char* Text(const char* s) { return const_cast<char*>(s); }
 
 const char kBadFormat[] = "Read File Fromat Error!";
 const char kBadRecord[] = "Animation Package Data Error!";

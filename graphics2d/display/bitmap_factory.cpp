@@ -9,11 +9,14 @@
 #include <string>
 
 #include "core/file_source.h"
+#include "core/library_text.h"
 #include "graphics2d/bitmap/animation.h"
 #include "graphics2d/bitmap/bitmap_x.h"
 #include "graphics2d/display/display.h"
 #include "graphics2d/display/folder_search.h"
 #include "graphics2d/display/image_convert.h"
+
+using zelk::Text;
 
 namespace {
 
@@ -219,7 +222,7 @@ iBitmapX* CDisplay::LoadAnimationFolder(const char* directory) {
     return FinishAnimation(this, std::move(animation));
   }
   // "沒找到要載入的圖像數據！"
-  ErrorMessage(const_cast<char*>("\x9b]\xd5\xd2\xb5\xbd\xd2\xaa\xdd" "d\xc8\xeb\xb5\xc4\x88"
+  ErrorMessage(Text("\x9b]\xd5\xd2\xb5\xbd\xd2\xaa\xdd" "d\xc8\xeb\xb5\xc4\x88"
                                  "D\xcf\xf1\x94\xb5\x93\xfe\xa3\xa1"));
   return nullptr;
 }

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 
+#include "core/library_text.h"
 #include "graphics2d/blit/pixel/blit_clip.h"
 #include "graphics2d/blit/pixel_bitmap.h"
 #include "graphics2d/display/display.h"
 
+using zelk::Text;
 using zelk::BlitRect;
 using zelk::FromRect;
 using zelk::ToRect;
@@ -108,7 +110,7 @@ int CDisplay::AddDirtyDraw(int x, int y, iBitmapX* src, int type, int param) {
       // Counted, not stored: the cell cannot tell whether it changed, so it
       // is replayed (its first commands) every frame this happens.
       if (cell->currentCount == DirtyCell::kCommands) {
-        ErrorMessage(const_cast<char*>("AddDirtyDraw: more than %d draws in grid cell %d this "
+        ErrorMessage(Text("AddDirtyDraw: more than %d draws in grid cell %d this "
                                        "frame; the rest are not replayed"),
                      DirtyCell::kCommands, i);
       }

@@ -5,8 +5,11 @@
 
 #include <unordered_set>
 
+#include "core/library_text.h"
 #include "graphics2d/bitmap/animation.h"
 #include "graphics2d/display/display_platform.h"
+
+using zelk::Text;
 
 iDisplay* g_pDisplay = nullptr;
 iBitmapX* g_pScreenBuffer = nullptr;
@@ -82,7 +85,7 @@ void CDisplay::DestroyOwned() {
     }
   } catch (...) {
     // "释放图像数据错误！来源于图形模块释放位图数据。"
-    Failed(const_cast<char*>("\xca\xcd\xb7\xc5\xcd\xbc\xcf\xf1\xca\xfd\xbe\xdd\xb4\xed\xce\xf3\xa3\xa1"
+    Failed(Text("\xca\xcd\xb7\xc5\xcd\xbc\xcf\xf1\xca\xfd\xbe\xdd\xb4\xed\xce\xf3\xa3\xa1"
                              "\xc0\xb4\xd4\xb4\xd3\xda\xcd\xbc\xd0\xce\xc4\xa3\xbf\xe9\xca\xcd\xb7\xc5"
                              "\xce\xbb\xcd\xbc\xca\xfd\xbe\xdd\xa1\xa3"));
   }
@@ -220,7 +223,7 @@ int CDisplay::RemoveBitmap(iBitmapX* bitmap) {
     delete bitmap;
   } catch (...) {
     // "释放图像数据错误！来源于CDisplay::RemoveBitmap()..."
-    ErrorMessage(const_cast<char*>("\xca\xcd\xb7\xc5\xcd\xbc\xcf\xf1\xca\xfd\xbe\xdd\xb4\xed\xce\xf3"
+    ErrorMessage(Text("\xca\xcd\xb7\xc5\xcd\xbc\xcf\xf1\xca\xfd\xbe\xdd\xb4\xed\xce\xf3"
                                    "\xa3\xa1\xc0\xb4\xd4\xb4\xd3\xda" "CDisplay::RemoveBitmap()..."));
   }
   return 0;

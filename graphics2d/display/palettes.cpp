@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "core/library_text.h"
 #include "graphics2d/bitmap/bitmap_x.h"
 #include "graphics2d/bitmap/pixel/engine_files.h"
 #include "graphics2d/display/engine_file_loaders.h"
@@ -43,7 +44,7 @@ iBitmapX* Bmp256FromBytes(CDisplay* display, const std::vector<uint8_t>& bytes) 
   switch (files::ParseBmp8(bytes.data(), bytes.size(), &view)) {
     case files::Bmp8Status::kOk: break;
     case files::Bmp8Status::kNotEightBit:
-      Failed(const_cast<char*>(kNotEightBit));
+      Failed(Text(kNotEightBit));
       return nullptr;
     case files::Bmp8Status::kNotBmp:
     case files::Bmp8Status::kBadGeometry:

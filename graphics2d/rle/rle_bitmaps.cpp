@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/file_source.h"
+#include "core/library_text.h"
 #include "graphics2d/bitmap/pixel/rle_encoder.h"
 #include "graphics2d/rle/pixel/rle_draw.h"
 #include "graphics2d/rle/pixel/rle_file.h"
@@ -31,7 +32,6 @@ void* StreamBuffer(size_t bytes) {
     return nullptr;
   }
 }
-
 
 // Width and height of a stream bitmap, which has no pitch padding.
 void SetSize(CBitmapX* bitmap, int width, int height) {
@@ -62,7 +62,7 @@ bool ReadRleBytes(CDisplay* display, CBitmapX* bitmap, const uint8_t* data, size
     buffer = StreamBuffer((size_t)f.dataSize * (eightBit ? 1 : 2));
   }
   if (!buffer) {
-    Failed(const_cast<char*>(kFormatError));
+    Failed(Text(kFormatError));
     return false;
   }
   SetSize(bitmap, f.width, f.height);

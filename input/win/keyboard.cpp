@@ -1,6 +1,9 @@
 #include "input/win/keyboard.h"
 
 #include "ZelkCore.h"
+#include "core/library_text.h"
+
+using zelk::Text;
 
 iKeyboard* g_pKeyboard = nullptr;
 
@@ -18,7 +21,6 @@ iKeyboard* CreateKeyboard(HINSTANCE instance, HWND window) {
 iKeyboard* GetKeyboard() { return g_pKeyboard; }
 
 namespace {
-char* Text(const char* text) { return const_cast<char*>(text); }
 }  // namespace
 
 CKeyboard::~CKeyboard() = default;

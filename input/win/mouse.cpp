@@ -1,6 +1,9 @@
 #include "input/win/mouse.h"
 
 #include "ZelkCore.h"
+#include "core/library_text.h"
+
+using zelk::Text;
 
 iMouse* g_pMouse = nullptr;
 
@@ -18,7 +21,6 @@ iMouse* CreateMouse(HINSTANCE instance, HWND window) {
 iMouse* GetMouse() { return g_pMouse; }
 
 namespace {
-char* Text(const char* text) { return const_cast<char*>(text); }
 
 using namespace zelk::input;
 static_assert(kWmMouseMove == WM_MOUSEMOVE && kWmLButtonDown == WM_LBUTTONDOWN &&

@@ -1,16 +1,17 @@
 // The background piece of the music manager: a listed segment in modes 0
 // and 1, a DirectShow graph in mode 2.
 #include "ZelkCore.h"
+#include "core/library_text.h"
 #include "media/background_mode.h"
 #include "media/wide_name.h"
 #include "media/win/game_music.h"
 
+using zelk::Text;
 using zelk::media::BackgroundKind;
 using zelk::media::KindOfMode;
 using zelk::media::kRepeatForever;
 
 namespace {
-char* Text(const char* text) { return const_cast<char*>(text); }
 }  // namespace
 
 int CGameMusic::SetBackgroundMode(int mode) {

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "ZelkCore.h"
+#include "core/library_text.h"
 #include "media/wide_name.h"
 #include "media/win/music_segment.h"
 
+using zelk::Text;
 using zelk::media::ReleaseAndNull;
 
 static_assert(sizeof(DS3DLISTENER) == 64, "DS3DLISTENER layout");
@@ -28,7 +30,6 @@ iGameMusic* CreateMusic() { return new CGameMusic(); }
 iGameMusic* GetMusic() { return g_pMusic; }
 
 namespace {
-char* Text(const char* text) { return const_cast<char*>(text); }
 
 template <typename T>
 HRESULT Create(REFCLSID clsid, REFIID iid, T** out) {

@@ -1,8 +1,10 @@
 #include "media/win/music_segment.h"
 
 #include "ZelkCore.h"
+#include "core/library_text.h"
 #include "media/win/media_com.h"
 
+using zelk::Text;
 using zelk::media::ReleaseAndNull;
 
 static_assert(sizeof(DS3DBUFFER) == 64, "DS3DBUFFER layout");
@@ -13,7 +15,6 @@ iMusicSegment::~iMusicSegment() {}
 iMusicSegment& iMusicSegment::operator=(const iMusicSegment&) { return *this; }
 
 namespace {
-char* Text(const char* text) { return const_cast<char*>(text); }
 }  // namespace
 
 CMusicSegment::CMusicSegment(IDirectMusicPerformance8* performance, IDirectMusicLoader8* loader,

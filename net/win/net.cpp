@@ -5,17 +5,18 @@
 #include <string.h>
 
 #include "ZelkCore.h"
+#include "core/library_text.h"
 #include "net/win/lock.h"
 #include "net/net_texts.h"
 #include "net/win/net_threads.h"
 #include "net/win/socket_report.h"
 
+using zelk::Text;
 using zelk::net::Hold;
 namespace texts = zelk::net;
 
 namespace {
 std::atomic<long> g_nLiveNets{0};
-char* Text(const char* s) { return const_cast<char*>(s); }
 }  // namespace
 
 long CNet::LiveCount() { return g_nLiveNets; }

@@ -7,12 +7,14 @@
 
 #include "ZelkCore.h"
 #include "core/fallible_alloc.h"
+#include "core/library_text.h"
 #include "core/win/guarded_call.h"
 #include "net/win/lock.h"
 #include "net/win/net.h"
 #include "net/net_texts.h"
 #include "net/win/socket_report.h"
 
+using zelk::Text;
 using zelk::net::HeadStatus;
 using zelk::net::Hold;
 using zelk::net::PackageReader;
@@ -23,7 +25,6 @@ static_assert(sizeof(tagNetPackageHead) == zelk::net::kPackageHeadSize, "the hea
 
 namespace {
 
-char* Text(const char* s) { return const_cast<char*>(s); }
 void Fatal(const char* text) { Failed(Text("%s"), text); }
 
 // The queue's lock for one scope.

@@ -5,9 +5,12 @@
 #include <atomic>
 
 #include "ZelkCore.h"
+#include "core/library_text.h"
 #include "net/win/net.h"
 #include "net/net_texts.h"
 #include "net/win/server_net.h"
+
+using zelk::Text;
 
 namespace texts = zelk::net;
 
@@ -16,7 +19,7 @@ std::atomic<DWORD> g_dwLastNetTimeoutLog{0};
 
 namespace {
 
-void Trace(const char* text) { OutputDebugMessage(const_cast<char*>(text)); }
+void Trace(const char* text) { OutputDebugMessage(Text(text)); }
 
 // The error a connection ended with when it sent a malformed packet: it is
 // dropped by this side.
@@ -53,7 +56,7 @@ DWORD WINAPI NetThreadProc(LPVOID param) {
         }
         if (!self->SelectDataEvents()) {
           LastError();
-          Failed(const_cast<char*>("%s"), texts::kEventSelectError);
+          Failed(Text("%s"), texts::kEventSelectError);
         }
         net->SetConnected(true);
         Trace(texts::kWorkerConnected);
@@ -97,7 +100,7 @@ DWORD WINAPI NetThreadProc(LPVOID param) {
       Sleep(1);
     } catch (...) {
       // An error line, not only a trace (which the log discards).
-      ErrorMessage(const_cast<char*>("%s"), texts::kWorkerException);
+      ErrorMessage(Text("%s"), texts::kWorkerException);
       Sleep(1);
     }
   }
@@ -139,7 +142,7 @@ bool ServiceConnection(iNet* server, NetClientList* list, iNet* conn) {
 
 void ServiceFault() {
   // An error line, not only a trace (which the log discards).
-  ErrorMessage(const_cast<char*>("%s"), texts::kServiceException);
+  ErrorMessage(Text("%s"), texts::kServiceException);
   DWORD now = timeGetTime();
   DWORD last = g_dwLastNetTimeoutLog;
   if (static_cast<int32_t>(now - last) >= 20000) {

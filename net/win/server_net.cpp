@@ -3,15 +3,18 @@
 #include <vector>
 
 #include "ZelkCore.h"
+#include "core/library_text.h"
 #include "net/net_texts.h"
 #include "net/win/net_threads.h"
+
+using zelk::Text;
 
 CServerNet::CServerNet() {
   m_hServiceThread =
       CreateThread(nullptr, 0, NetServiceThreadProc, static_cast<iNet*>(this), 0, &m_dwServiceThreadId);
   if (!m_hServiceThread) {
     LastError();
-    Failed(const_cast<char*>("%s"), zelk::net::kThreadError);
+    Failed(Text("%s"), zelk::net::kThreadError);
   }
 }
 

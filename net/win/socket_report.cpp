@@ -3,6 +3,9 @@
 #include <winsock2.h>
 
 #include "ZelkCore.h"
+#include "core/library_text.h"
+
+using zelk::Text;
 
 namespace zelk::net {
 
@@ -24,12 +27,12 @@ bool PeerCaused(int e) {
 void ReportSocketFailure(const char* text, int wsaError, bool raced) {
   if (raced) return;
   if (PeerCaused(wsaError)) {
-    ErrorMessage(const_cast<char*>("%s (%d)"), text, wsaError);
+    ErrorMessage(Text("%s (%d)"), text, wsaError);
     return;
   }
   WSASetLastError(wsaError);
   LastError();
-  Failed(const_cast<char*>("%s"), text);
+  Failed(Text("%s"), text);
 }
 
 }  // namespace zelk::net

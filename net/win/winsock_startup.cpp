@@ -3,7 +3,10 @@
 
 #include "ZelkCore.h"
 #include "ZelkNet.h"
+#include "core/library_text.h"
 #include "net/net_texts.h"
+
+using zelk::Text;
 
 // The local host's name as the platform gives it.
 char g_szLocalHostName[80] = "";
@@ -27,7 +30,7 @@ long InitWinSocket() {
   if (result != 0) {
     SetLastError(result);
     LastError();
-    Failed(const_cast<char*>("%s"), zelk::net::kWinSockVersion);
+    Failed(Text("%s"), zelk::net::kWinSockVersion);
     return 1;
   }
   if (gethostname(g_szLocalHostName, sizeof g_szLocalHostName) != SOCKET_ERROR) {
@@ -48,7 +51,7 @@ long InitWinSocket() {
 long ReleaseWinSocket() {
   if (WSACleanup() != 0) {
     LastError();
-    Warning(const_cast<char*>("%s"), zelk::net::kWinSockRelease);
+    Warning(Text("%s"), zelk::net::kWinSockRelease);
     return 1;
   }
   return 0;

@@ -2,15 +2,12 @@
 
 #include <new>
 
+#include "core/library_text.h"
 #include "render3d/render3d_texts.h"
 #include "render3d/render_rules.h"
 #include "render3d/texture_rules.h"
 
-namespace {
-
-char* Text(const char* s) { return const_cast<char*>(s); }
-
-}  // namespace
+using zelk::Text;
 
 iTexture::iTexture() {}
 iTexture::iTexture(const iTexture&) {}

@@ -6,15 +6,16 @@
 
 #include <memory>
 
+#include "core/library_text.h"
 #include "render3d/render3d_texts.h"
 #include "render3d/render_rules.h"
 #include "render3d/vertex_processing.h"
 #include "render3d/win/objects.h"
 #include "graphics2d/display/win/window_restyle.h"
 
-namespace {
+using zelk::Text;
 
-char* Text(const char* s) { return const_cast<char*>(s); }
+namespace {
 
 // The SDK version the renderer asks for, whatever the header's constant.
 constexpr UINT kSdkVersion = 31;

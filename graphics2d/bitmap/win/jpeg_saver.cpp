@@ -3,17 +3,20 @@
 #include <vector>
 
 #include "core/jpeg_writer.h"
+#include "core/library_text.h"
 #include "core/win/ijl_library.h"
 #include "graphics2d/bitmap/saver_pixels.h"
+
+using zelk::Text;
 
 void CBitmapX::SaveJPG(const char* file, int quality) {
   zelk::CIjlLibrary ijl;  // released on every path
   if (!ijl.Load() || !ijl.CanWrite()) {
-    Failed(const_cast<char*>(zelk::kIjlLoadFailed));
+    Failed(Text(zelk::kIjlLoadFailed));
     return;
   }
   if (m_format != BFMT_BUFFER16) {
-    Failed(const_cast<char*>(zelk::kSaveWrongType));
+    Failed(Text(zelk::kSaveWrongType));
     return;
   }
   std::vector<uint8_t> bgr;

@@ -8,14 +8,15 @@
 
 #include <string>
 
+#include "core/library_text.h"
 #include "graphics2d/bitmap/bitmap_x.h"
 #include "graphics2d/display/pixel/gamma_ramp.h"
 #include "graphics2d/display/pixel/hardware_report.h"
 #include "graphics2d/display/win/window_restyle.h"
 
-namespace {
+using zelk::Text;
 
-char* Text(const char* s) { return const_cast<char*>(s); }
+namespace {
 
 // Before reading a ramp: a driver that reports success without filling it
 // then leaves the identity, not stack garbage.

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 
+#include "core/library_text.h"
 #include "core/win/guarded_call.h"
 #include "graphics2d/display/win/ddraw_display.h"
 #include "graphics2d/display/pixel/frame_counter.h"
 #include "graphics2d/display/pixel/screen_copy.h"
+
+using zelk::Text;
 
 // The frame counter: one state for every display of the process.
 int32_t g_fpsShown = 0;
@@ -54,9 +57,9 @@ bool CDDrawDisplay::CooperativeLevelAllows(HRESULT* result, bool trace) {
   if (hr == DDERR_EXCLUSIVEMODEALREADYSET) {
     // Another application holds the screen.
     Sleep(10);
-    if (trace) OutputDebugMessage(const_cast<char*>("Sleep(10)"));
+    if (trace) OutputDebugMessage(Text("Sleep(10)"));
   } else if (hr == DDERR_WRONGMODE) {
-    Failed(const_cast<char*>("CooperativeLevel Error : DDERR_WRONGMODE !"));
+    Failed(Text("CooperativeLevel Error : DDERR_WRONGMODE !"));
   } else {
     *result = hr;
   }
