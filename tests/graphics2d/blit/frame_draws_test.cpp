@@ -34,8 +34,10 @@ class RecordingDisplay : public CDisplay {
     calls.push_back({op, x, y, s, d, extra});
     return -1;
   }
+  // The rectangle as it is at the time of the call, beside its address: a
+  // draw that shifted it for the call and put it back is caught.
   int BltMMXRect(int x, int y, iBitmapX* s, iBitmapX* d, RECT* r, bool key) override {
-    return Note("BltMMXRect", x, y, s, d, {(long)(intptr_t)r, key});
+    return Note("BltMMXRect", x, y, s, d, {(long)(intptr_t)r, r->left, r->top, r->right, r->bottom, key});
   }
   int BltMMX(int x, int y, iBitmapX* s, iBitmapX* d, bool key) override { return Note("BltMMX", x, y, s, d, {key}); }
   int BltAlphaMMX(int x, int y, iBitmapX* s, iBitmapX* d, int a) override {
@@ -81,11 +83,12 @@ struct FrameDraw {
   int (*call)(iDisplay&, int, int, iBitmapX*, iBitmapX*);
 };
 
+// The source rectangle of DrawFrameMMXRect, in the frame's coordinates.
 RECT gRect = {1, 2, 3, 4};
 
 const std::vector<FrameDraw>& FrameDraws() {
   static const std::vector<FrameDraw> all = {
-      {"BltMMXRect", {(long)(intptr_t)&gRect, 1},
+      {"BltMMXRect", {(long)(intptr_t)&gRect, 1, 2, 3, 4, 1},
        [](iDisplay& d, int x, int y, iBitmapX* b, iBitmapX* t) { return d.DrawFrameMMXRect(x, y, b, t, &gRect, true); }},
       {"BltMMX", {0}, [](iDisplay& d, int x, int y, iBitmapX* b, iBitmapX* t) { return d.DrawFrameMMX(x, y, b, t, false); }},
       {"BltAlphaMMX", {33},
@@ -134,8 +137,10 @@ TEST(FrameDraws, EachForwardsToItsOperationAtTheFrameOffset) {
       EXPECT_EQ(f.extra, c.extra) << f.forwarded;
     }
   }
-  // The rectangle is passed on as it was, unshifted.
+  // Nor is it left changed after the calls.
   EXPECT_EQ(1, gRect.left);
+  EXPECT_EQ(2, gRect.top);
+  EXPECT_EQ(3, gRect.right);
   EXPECT_EQ(4, gRect.bottom);
 }
 
@@ -216,16 +221,66 @@ TEST(FrameDraws, AnAnimationFrameIsDrawnAtItsOffset) {
   d.DrawFrameMMX(100, 100, anim, dst, false);
   EXPECT_EQ(0x2222, dst->GetPixel(100, 100));
   EXPECT_EQ(0x2222, dst->GetPixel(101, 101));
-  // The source rectangle is the frame's own, unshifted: columns 1..2 of
-  // row 1 of the first frame, placed at the offset position.
-  anim->FirstFrame();
-  iBitmapX* cut = MakeFilled16(d, 128, 128, 0);
-  RECT r = {1, 1, 3, 2};
-  d.DrawFrameMMXRect(100, 100, anim, cut, &r, false);
-  EXPECT_EQ(0x1111, cut->GetPixel(105, 103));
-  EXPECT_EQ(0x1111, cut->GetPixel(106, 103));
-  EXPECT_EQ(0, cut->GetPixel(107, 103));
-  EXPECT_EQ(0, cut->GetPixel(105, 104));
+}
+
+// Frame pixel (x, y) of the rectangle draws: a value that names its place.
+uint16_t Placed(int x, int y) { return static_cast<uint16_t>(0x0100 + 0x10 * y + x); }
+
+// The source rectangle of DrawFrameMMXRect picks pixels of the frame in the
+// frame's own coordinates, while the position moves by the frame's offset;
+// what it draws is what BltMMXRect draws of the frame at the moved position.
+TEST(FrameDraws, TheRectangleIsTheFramesOwnAndOnlyThePositionMoves) {
+  CDisplay d(64, 64, 0x565);
+  std::vector<uint16_t> px;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) px.push_back(Placed(x, y));
+  iBitmapX* frame = MakeBitmap16(d, 8, 4, px);
+  auto* anim = new CAnimation;
+  d.AddBitmap(anim);
+  anim->AppendFrame(MakeFilled16(d, 2, 2, 0x2222), 0, 0);
+  anim->AppendFrame(frame, 5, 3);
+  anim->SeekFrame(1);
+  ASSERT_EQ(frame, anim->GetCurrentFrame());
+
+  struct Case {
+    int x, y;
+    RECT rect;           // given to the draw
+    RECT normalised;     // what the caller's rectangle holds afterwards
+    int dx, dy;          // where the first pixel drawn lands
+    int sx, sy, w, h;    // the frame pixels drawn
+  };
+  const Case cases[] = {
+      // At (100, 100) + (5, 3): columns 1..6 of rows 1..2, a quad and a tail of 2.
+      {100, 100, {1, 1, 7, 3}, {1, 1, 7, 3}, 105, 103, 1, 1, 6, 2},
+      // A reversed rectangle: the blit normalises the caller's own RECT.
+      {100, 100, {7, 3, 1, 1}, {1, 1, 7, 3}, 105, 103, 1, 1, 6, 2},
+      // At (-6, -4) + (5, 3) = (-1, -1): one column and one row fall off the
+      // top left, so columns 2..3 of rows 1..2 land at (0, 0).
+      {-6, -4, {1, 0, 4, 3}, {1, 0, 4, 3}, 0, 0, 2, 1, 2, 2},
+      // The whole frame at the bottom right: cut to 3 x 1 by the destination.
+      {120, 124, {0, 0, 8, 4}, {0, 0, 8, 4}, 125, 127, 0, 0, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    iBitmapX* drawn = MakeFilled16(d, 128, 128, 0x7777);
+    RECT r = c.rect;
+    EXPECT_EQ(0, d.DrawFrameMMXRect(c.x, c.y, anim, drawn, &r, false));
+    EXPECT_EQ(c.normalised.left, r.left);
+    EXPECT_EQ(c.normalised.top, r.top);
+    EXPECT_EQ(c.normalised.right, r.right);
+    EXPECT_EQ(c.normalised.bottom, r.bottom);
+    std::vector<uint16_t> want(128 * 128, 0x7777);
+    for (int j = 0; j < c.h; ++j)
+      for (int i = 0; i < c.w; ++i) want[(c.dy + j) * 128 + c.dx + i] = Placed(c.sx + i, c.sy + j);
+    EXPECT_EQ(want, Stored16(drawn));
+    // The blit itself, of the frame at the moved position.
+    iBitmapX* blitted = MakeFilled16(d, 128, 128, 0x7777);
+    RECT b = c.rect;
+    d.BltMMXRect(c.x + 5, c.y + 3, frame, blitted, &b, false);
+    EXPECT_EQ(Stored16(blitted), Stored16(drawn));
+  }
+  // The draw left the animation where it was.
+  EXPECT_EQ(frame, anim->GetCurrentFrame());
 }
 
 TEST(FrameDraws, RunLengthFramesOfAnAnimation) {

@@ -1,10 +1,12 @@
 // Bitmap-font text on a display in memory: the GBK walk and the pen, the
 // glyph pixel values, the blend of DrawFontTextF, clipping, glyphs the font
-// does not hold, the wrapped lines and their count, and the formatting of
-// DrawGdiTextF. Hand-made fonts give exact pixels.
+// does not hold, the wrapped lines and their count, the formatting of
+// DrawGdiTextF, and the 511 bytes each call draws at most. Hand-made fonts
+// give exact pixels.
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -146,7 +148,7 @@ TEST(FontText, NullArgumentsDrawNothing) {
   EXPECT_EQ(Expect(8, 2, 8, {}), Stored16(b));
 }
 
-// ---- long texts: the 512-byte buffers -----------------------------------------
+// ---- long texts: at most 511 bytes a call -------------------------------------------
 
 // Records what the text operations hand to the virtual single-line draws.
 class RecordingDisplay : public CDisplay {
@@ -167,19 +169,90 @@ class RecordingDisplay : public CDisplay {
   }
 };
 
-TEST(FontText, LongTextsAreCutToWholeCharactersWithin511Bytes) {
-  CDisplay d(8, 2, 0x565);
+// The pixels of n 'A' glyphs from (x, y), one every two columns, and of the
+// double-byte glyph at (x, y).
+std::vector<std::vector<int>> As(int x, int y, int n) {
+  std::vector<std::vector<int>> out;
+  for (int i = 0; i < n; ++i) {
+    out.push_back({x + 2 * i, y, kInk});
+    out.push_back({x + 2 * i + 1, y, kSecond});
+    out.push_back({x + 2 * i + 1, y + 1, kInk});
+  }
+  return out;
+}
+std::vector<std::vector<int>> Wide(int x, int y) {
+  return {{x, y, kInk}, {x + 3, y, kInk}, {x, y + 1, kSecond}, {x + 1, y + 1, kSecond}, {x + 2, y + 1, kInk}};
+}
+std::vector<std::vector<int>> operator+(std::vector<std::vector<int>> a, const std::vector<std::vector<int>>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// An exact heap copy: a read past its zero would be caught.
+std::vector<char> Heap(const std::string& s) { return std::vector<char>(s.c_str(), s.c_str() + s.size() + 1); }
+
+// Each call draws at most 511 bytes, cut before the character that would
+// not fit. Drawn from x = -1016, glyph 508 ('A's are 2 columns wide) lands
+// on column 0, so a 16-column bitmap shows the last glyphs drawn: glyph 510
+// is byte 511, the last that fits.
+TEST(FontText, LongTextsDrawTheirFirst511BytesInWholeCharacters) {
   Font f(SmallFontFile());
-  CBitmapX* b = MakeFilled16(d, 8, 2, kPaper);
-  // 509 ASCII bytes then double-byte characters: the one at bytes 509 and
-  // 510 fits, the one at 511 and 512 does not.
+  // 509 'A's, then double-byte characters: the one at bytes 509 and 510
+  // fits, the one at 511 and 512 does not.
+  std::string mixed(509, 'A');
+  for (int i = 0; i < 20; ++i) mixed += "\x81\x41";
+  const std::vector<char> mixedText = Heap(mixed), plain = Heap(std::string(520, 'A'));
+  const std::vector<char> twoLines = Heap(std::string(1200, 'A')), oneLine = Heap(std::string(600, 'A'));
+  struct Case {
+    const char* what;
+    std::function<void(CDisplay&, CBitmapX*)> draw;
+    std::vector<std::vector<int>> set;
+  };
+  const Case cases[] = {
+      {"single bytes: 511 of 520",
+       [&](CDisplay& d, CBitmapX* b) { d.DrawFontText(b, -1016, 0, &f.font, kInk, plain.data()); }, As(0, 0, 3)},
+      {"the last double-byte character that fits",
+       [&](CDisplay& d, CBitmapX* b) { d.DrawFontText(b, -1016, 0, &f.font, kInk, mixedText.data()); },
+       As(0, 0, 1) + Wide(2, 0)},
+      {"a formatted result of 1058 bytes",
+       [&](CDisplay& d, CBitmapX* b) {
+         d.DrawFontTextF(b, -1016, 0, &f.font, kInk, "%s%s", mixedText.data(), mixedText.data());
+       },
+       As(0, 0, 1) + Wide(2, 0)},
+      // One byte more in front: the character at bytes 510 and 511 goes.
+      {"a formatted result cut before a split character",
+       [&](CDisplay& d, CBitmapX* b) { d.DrawFontTextF(b, -1016, 0, &f.font, kInk, "A%s", mixedText.data()); },
+       As(0, 0, 2)},
+      // Short enough for one line: drawn as one text, so cut as one.
+      {"a wrapped text shorter than its line",
+       [&](CDisplay& d, CBitmapX* b) { d.DrawFontTextWrapped(b, -1016, 0, &f.font, oneLine.data(), kInk, 1000, 2); },
+       As(0, 0, 3)},
+      // 1200 / 600 + 1 = 3 passes: two lines of 600, each cut to 511, and an
+      // empty one.
+      {"wrapped lines longer than 511 bytes",
+       [&](CDisplay& d, CBitmapX* b) { d.DrawFontTextWrapped(b, -1016, 0, &f.font, twoLines.data(), kInk, 600, 2); },
+       As(0, 0, 3) + As(0, 2, 3)},
+      // 600 / 200 + 1 = 4 passes: the wrap reads the whole text, so the third
+      // line (bytes 400 to 599) is drawn too. From x = -392 glyphs 196 to
+      // 199 of each line land on columns 0 to 7.
+      {"a long text in short lines",
+       [&](CDisplay& d, CBitmapX* b) { d.DrawFontTextWrapped(b, -392, 0, &f.font, oneLine.data(), kInk, 200, 2); },
+       As(0, 0, 4) + As(0, 2, 4) + As(0, 4, 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDisplay d(16, 6, 0x565);
+    CBitmapX* b = MakeFilled16(d, 16, 6, kPaper);
+    c.draw(d, b);
+    EXPECT_EQ(Expect(16, 6, 16, c.set), Stored16(b));
+  }
+}
+
+TEST(FontText, LongFormattedGdiTextIsCutAsTheFontTextIs) {
   std::string text(509, 'A');
   for (int i = 0; i < 20; ++i) text += "\x81\x41";
-  // Drawn without reading or writing past the buffers (the sanitizers watch).
-  d.DrawFontText(b, -100000, 0, &f.font, kInk, text.c_str());
-  d.DrawFontTextF(b, -100000, 0, &f.font, kInk, "%s%s", text.c_str(), text.c_str());
-
   RecordingDisplay r;
+  CBitmapX* b = MakeFilled16(r, 8, 2, kPaper);
   EXPECT_EQ(7, r.DrawGdiTextF(b, 1, 2, nullptr, kInk, "%s", text.c_str()));
   ASSERT_EQ(1u, r.gdi.size());
   EXPECT_EQ(text.substr(0, 511), r.gdi[0].text);

@@ -92,34 +92,49 @@ void PaintSurface(IDirectDrawSurface7* surface, Value value) {
 
 // ---- making and filling -------------------------------------------------------------------
 
+// The surface's caps that say what it is and where it lives.
+DWORD Placement(IDirectDrawSurface7* surface) {
+  DDSURFACEDESC2 desc{};
+  desc.dwSize = sizeof desc;
+  if (surface->GetSurfaceDesc(&desc) != DD_OK) return 0;
+  return desc.ddsCaps.dwCaps &
+         (DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_SYSTEMMEMORY | DDSCAPS_VIDEOMEMORY);
+}
+
+// Memory kind 34 names no memory, so the driver places the surface: Wine's
+// puts it in video memory. Every other kind asks for system memory. Both
+// are off-screen surfaces that Direct3D can draw on.
+constexpr DWORD kDriverPlaced = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY;
+constexpr DWORD kSystemMemory = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_SYSTEMMEMORY;
+DWORD PlacementOfKind(int kind) { return kind == 34 ? kDriverPlaced : kSystemMemory; }
+
 TEST_F(SurfaceTest, CreateSurfaceBitmapPlacesItByMemoryKindAndStartsItBlack) {
   const size_t before = Owned();
-  for (int kind : {34, 0, 7}) {
+  // 34 beside kinds that share bits with it or neighbour it.
+  const int kinds[] = {34, 0, 7, 2, 32, 33, 35, -34};
+  for (int kind : kinds) {
     iBitmapX* b = display_->CreateSurfaceBitmap(40, 30, kind);
     ASSERT_NE(nullptr, b) << kind;
     EXPECT_EQ(BFMT_SURFACE, b->GetFormat());
     EXPECT_EQ(40, b->GetWidth());
     EXPECT_EQ(30, b->GetHeight());
     EXPECT_EQ(display_, static_cast<CBitmapX*>(b)->GetOwner());
+    EXPECT_EQ(PlacementOfKind(kind), Placement(b->GetSurface())) << "kind " << kind;
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
     ASSERT_EQ(DD_OK, b->GetSurface()->GetSurfaceDesc(&desc));
-    EXPECT_TRUE(desc.ddsCaps.dwCaps & DDSCAPS_OFFSCREENPLAIN) << kind;
-    // Only kind 34 lets the driver choose the memory.
-    if (kind != 34) {
-      EXPECT_TRUE(desc.ddsCaps.dwCaps & DDSCAPS_SYSTEMMEMORY) << kind;
-    }
     // The primary's format: 16 or 32 bits as the desktop.
     EXPECT_EQ(static_cast<DWORD>(Bytes() * 8), desc.ddpfPixelFormat.dwRGBBitCount);
     SurfacePixels px = ReadSurface(b->GetSurface());
     ASSERT_EQ(40 * 30u, px.pixels.size());
     for (uint32_t v : px.pixels) ASSERT_EQ(0u, v) << kind;
   }
-  EXPECT_EQ(before + 3, Owned());
+  const size_t made = sizeof kinds / sizeof kinds[0];
+  EXPECT_EQ(before + made, Owned());
   // A surface that cannot be made: null, nothing kept.
   EXPECT_EQ(nullptr, display_->CreateSurfaceBitmap(0, 10, 0));
-  EXPECT_EQ(nullptr, display_->CreateSurfaceBitmap(10, -1, 0));
-  EXPECT_EQ(before + 3, Owned());
+  EXPECT_EQ(nullptr, display_->CreateSurfaceBitmap(10, -1, 34));
+  EXPECT_EQ(before + made, Owned());
 }
 
 TEST_F(SurfaceTest, OnlyASurfaceBitmapWithASurfaceIsTreatedAsOne) {
@@ -243,6 +258,8 @@ TEST_F(SurfaceTest, LoadersWriteDisplayColoursAsTheScreenCopyWould) {
       EXPECT_EQ(BFMT_SURFACE, b->GetFormat());
       EXPECT_EQ(3, b->GetWidth());
       EXPECT_EQ(2, b->GetHeight());
+      // The memory kind reaches the surface.
+      EXPECT_EQ(PlacementOfKind(kind), Placement(b->GetSurface())) << kind;
       SurfacePixels got = ReadSurface(b->GetSurface());
       ASSERT_EQ(Bytes(), got.bytes);
       for (int i = 0; i < 6; ++i)
@@ -255,12 +272,15 @@ TEST_F(SurfaceTest, LoadersWriteDisplayColoursAsTheScreenCopyWould) {
 TEST_F(SurfaceTest, LoadSurfaceJpgSkipsTheDecodedRowPadding) {
   // 5 x 3, every pixel R 200 G 100 B 50: one padding byte after each decoded row.
   ASSERT_TRUE(WriteFileBytes("photo.jpg", std::string(reinterpret_cast<const char*>(rgb5x3_jpg), rgb5x3_jpg_len)));
-  iBitmapX* b = display_->LoadSurfaceJPG(C("photo.jpg"), 0, nullptr);
-  ASSERT_NE(nullptr, b);
-  EXPECT_EQ(5, b->GetWidth());
-  EXPECT_EQ(3, b->GetHeight());
-  SurfacePixels got = ReadSurface(b->GetSurface());
-  for (uint32_t v : got.pixels) ASSERT_EQ(OnSurface(display_->RGBToColor(200, 100, 50), Bytes()), v);
+  for (int kind : {0, 34}) {
+    iBitmapX* b = display_->LoadSurfaceJPG(C("photo.jpg"), kind, nullptr);
+    ASSERT_NE(nullptr, b);
+    EXPECT_EQ(PlacementOfKind(kind), Placement(b->GetSurface())) << kind;
+    EXPECT_EQ(5, b->GetWidth());
+    EXPECT_EQ(3, b->GetHeight());
+    SurfacePixels got = ReadSurface(b->GetSurface());
+    for (uint32_t v : got.pixels) ASSERT_EQ(OnSurface(display_->RGBToColor(200, 100, 50), Bytes()), v) << kind;
+  }
 }
 
 TEST_F(SurfaceTest, LoadersGiveNullForAFileWithoutPixels) {
