@@ -1,8 +1,9 @@
 // The properties record the reader and the saver hand the JPEG library
-// (pure). The library's own block grew between releases, and a library
-// writes as much of it as it knows in ijlInit: the engine gives the record
-// more room than the last release needs, zeroed, and on the heap, never in
-// a frame on the stack that the library could write past.
+// (pure). The library's own block is as long as its release makes it (the
+// record is 20072 bytes in the last 1.5 release) and its ijlInit writes up
+// to the end of it: the engine gives the record more room than that,
+// zeroed, and on the heap, never in a frame on the stack that the library
+// could write past.
 #ifndef ZELK_CORE_JPEG_RECORD_H
 #define ZELK_CORE_JPEG_RECORD_H
 
