@@ -1,12 +1,11 @@
 #include "core/jpeg_reader.h"
 
-#include <string.h>
-
 #include <memory>
 #include <new>
 
 #include "core/fallible_alloc.h"
 #include "core/image_readers.h"
+#include "core/jpeg_record.h"
 #include "core/library_text.h"
 
 namespace zelk {
@@ -31,8 +30,14 @@ void PremultiplyToBgra(unsigned char* p, size_t count) {
 }  // namespace
 
 bool DecodeJPG(const IjlReader& ijl, const char* name, const std::vector<uint8_t>& bytes, GRAPHICS_FILE* file) {
-  JPEG_CORE_PROPERTIES props;
-  memset(&props, 0, sizeof props);
+  // A record that cannot be had fails as the decoding does, with nothing
+  // to free: the library is never called.
+  std::unique_ptr<JpegRecordRoom> record = NewJpegRecord();
+  if (!record) {
+    Failed(Text(kCannotDecode));
+    return false;
+  }
+  JPEG_CORE_PROPERTIES& props = record->props;
   // Freed once, on every path (the file's bytes belong to the caller).
   std::unique_ptr<unsigned char[]> pixels;
   try {

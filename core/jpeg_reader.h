@@ -22,7 +22,8 @@ struct IjlReader {
 // the caller has cleared). Each failing step is reported through Failed and
 // the next step goes on; the result has no pixels when the image could not
 // be read. An exception anywhere is reported with "JPGE图形无法进行解码！"
-// and leaves no pixels. Returns false only in that case (nothing opened).
+// and leaves no pixels, as is a properties record that cannot be had.
+// Returns false only in those cases (nothing opened).
 bool DecodeJPG(const IjlReader& ijl, const char* name, const std::vector<uint8_t>& bytes, GRAPHICS_FILE* file);
 
 }  // namespace zelk

@@ -1,13 +1,17 @@
 #include "core/jpeg_writer.h"
 
-#include <string.h>
+#include <memory>
+
+#include "core/jpeg_record.h"
 
 namespace zelk {
 
 IJLERR EncodeJPG(const IjlWriter& ijl, const char* file, unsigned char* bgr, int32_t width, int32_t height,
                  int32_t quality) {
-  JPEG_CORE_PROPERTIES props;
-  memset(&props, 0, sizeof props);
+  // Without a record nothing is called.
+  std::unique_ptr<JpegRecordRoom> record = NewJpegRecord();
+  if (!record) return IJL_INVALID_PROPERTIES;
+  JPEG_CORE_PROPERTIES& props = record->props;
   const IJLERR init = ijl.init(&props);
   if (init != IJL_OK) return init;
   props.DIBWidth = width;

@@ -20,7 +20,8 @@ struct IjlWriter {
 // first without padding, stored as three-channel YCbCr with chroma halved
 // in both directions at the caller's quality (passed on unchanged). The
 // library is freed whenever its init succeeded, whatever the write gave.
-// Nothing is reported; the result is the write's (or the init's) code.
+// Nothing is reported; the result is the write's (or the init's) code, or
+// IJL_INVALID_PROPERTIES when no record could be had (nothing called).
 IJLERR EncodeJPG(const IjlWriter& ijl, const char* file, unsigned char* bgr, int32_t width, int32_t height,
                  int32_t quality);
 

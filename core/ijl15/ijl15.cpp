@@ -13,9 +13,18 @@
 
 namespace {
 
-constexpr uint32_t kReady = 0x314c4a49;  // "IJL1": set by ijlInit, cleared by ijlFree
+// Our state lives in the record's own block, which the caller leaves alone:
+// a mark set by ijlInit and cleared by ijlFree.
+constexpr uint32_t kReady = 0x314c4a49;  // "IJL1"
 
-bool Ready(const JPEG_CORE_PROPERTIES* p) { return p && p->state == kReady; }
+uint32_t Mark(const JPEG_CORE_PROPERTIES* p) {
+  uint32_t mark;
+  memcpy(&mark, p->lowLevel, sizeof mark);
+  return mark;
+}
+void SetMark(JPEG_CORE_PROPERTIES* p, uint32_t mark) { memcpy(p->lowLevel, &mark, sizeof mark); }
+
+bool Ready(const JPEG_CORE_PROPERTIES* p) { return p && Mark(p) == kReady; }
 
 bool Frame(const JPEG_CORE_PROPERTIES* p, zelk::JpegFrame* frame) {
   return p->JPGBytes && zelk::ScanJpegFrame(p->JPGBytes, p->JPGSizeBytes, frame);
@@ -233,13 +242,13 @@ IJLERR IJL_CALL ijlInit(JPEG_CORE_PROPERTIES* props) {
   props->JPGColor = IJL_YCBCR;
   props->JPGSubsampling = IJL_411;
   props->jquality = 75;
-  props->state = kReady;
+  SetMark(props, kReady);
   return IJL_OK;
 }
 
 IJLERR IJL_CALL ijlFree(JPEG_CORE_PROPERTIES* props) {
   if (!Ready(props)) return IJL_INVALID_PROPERTIES;
-  props->state = 0;
+  SetMark(props, 0);
   return IJL_OK;
 }
 

@@ -50,7 +50,15 @@ enum {
   IJL_UNSUPPORTED = -6,         // a colour space or subsampling this library does not write
 };
 
+// The published properties record, which the library's original build and
+// ours both read and write: every field 4 bytes in the 32-bit build, at
+// offsets 0 to 80 in this order, then the library's own block from offset 88
+// (8-byte aligned), which the caller only zeroes. The whole record is
+// IJL_RECORD_BYTES long in the library's last 1.5 release.
+enum { IJL_LOW_LEVEL_OFFSET = 88, IJL_RECORD_BYTES = 20072 };
+
 typedef struct JPEG_CORE_PROPERTIES {
+  uint32_t UseJPEGPROPERTIES;
   // The image in memory: rows top first, each DIBWidth x DIBChannels bytes
   // followed by DIBPadBytes bytes.
   unsigned char* DIBBytes;
@@ -59,6 +67,7 @@ typedef struct JPEG_CORE_PROPERTIES {
   int32_t DIBPadBytes;
   int32_t DIBChannels;
   int32_t DIBColor;
+  int32_t DIBSubsampling;
   // The JPEG: read from JPGBytes (JPGSizeBytes long), written to JPGFile.
   const char* JPGFile;
   unsigned char* JPGBytes;
@@ -68,10 +77,13 @@ typedef struct JPEG_CORE_PROPERTIES {
   int32_t JPGChannels;
   int32_t JPGColor;
   int32_t JPGSubsampling;
+  int32_t JPGThumbWidth;
+  int32_t JPGThumbHeight;
+  int32_t cconversion_reqd;
+  int32_t upsampling_reqd;
   int32_t jquality;  // 1 to 100
   // Kept by the library between ijlInit and ijlFree.
-  uint32_t state;
-  uint32_t reserved[15];
+  alignas(8) unsigned char lowLevel[IJL_RECORD_BYTES - IJL_LOW_LEVEL_OFFSET];
 } JPEG_CORE_PROPERTIES;
 
 typedef IJLERR(IJL_CALL* IjlInitFn)(JPEG_CORE_PROPERTIES*);
