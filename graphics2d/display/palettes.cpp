@@ -60,6 +60,11 @@ iBitmapX* Bmp256FromBytes(CDisplay* display, const std::vector<uint8_t>& bytes) 
     bitmap->SetHeight(view.height);
     bitmap->SetPitchPad(pad);
     auto* pixels = static_cast<uint8_t*>(CBitmapX::Allocate(pitch * view.height, false));
+    // Rows this process cannot hold: refused like a file it cannot read.
+    if (!pixels) {
+      delete bitmap;
+      return nullptr;
+    }
     bitmap->SetBuffer(pixels);
     bitmap->SetFormat(BFMT_BUFFER8);
     memset(pixels, 0xFF, pitch * view.height);
