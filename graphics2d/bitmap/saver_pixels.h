@@ -16,8 +16,9 @@ inline constexpr const char kSaveWrongType[] =
     "\xd2\xaa\xb1\xa3\xb4\xe6\xb5\xc4" "CBitmapX\xc0\xe0\xd0\xcd\xb4\xed\xce\xf3\xa3\xa1";
 
 // The width x height pixels of a BFMT_BUFFER16 bitmap, top row first, as
-// blue, green, red bytes with no row padding. False when the bitmap has no
-// pixels to read or the buffer cannot be held.
+// blue, green, red bytes with no row padding; the bitmap's own size, so an
+// animation's picture is empty. False when the bitmap's rows cannot be read
+// or the buffer cannot be held.
 bool PixelsAsBgr(CBitmapX* bitmap, std::vector<uint8_t>* out);
 
 }  // namespace zelk

@@ -61,11 +61,17 @@ bool FitsPackage(iBitmapX* bitmap) {
   return files::FrameFits(s) && bitmap->GetPitch() == s.width + s.pad;
 }
 
+// The size of the bitmap's own picture. An animation answers GetWidth and
+// GetHeight for its current frame, but the BMP and JPEG savers it keeps
+// from CBitmapX see its own empty bitmap.
+int32_t OwnWidth(CBitmapX* bitmap) { return bitmap->CBitmapX::GetWidth(); }
+int32_t OwnHeight(CBitmapX* bitmap) { return bitmap->CBitmapX::GetHeight(); }
+
 // Rows of width pixels to read: a buffer whose rows are at least that wide.
-bool HasRows(iBitmapX* bitmap) {
-  return bitmap->GetWidth() >= 0 && bitmap->GetHeight() >= 0 &&
-         (bitmap->GetBuffer() ? bitmap->GetPitch() >= bitmap->GetWidth()
-                              : bitmap->GetWidth() == 0 || bitmap->GetHeight() == 0);
+bool HasRows(CBitmapX* bitmap) {
+  const int32_t width = OwnWidth(bitmap), height = OwnHeight(bitmap);
+  return width >= 0 && height >= 0 &&
+         (bitmap->GetBuffer() ? bitmap->GetPitch() >= width : width == 0 || height == 0);
 }
 
 // The frame's pitch x height pixels, pads included, in 565 form.
@@ -96,8 +102,8 @@ bool SkippedQuietly(int format) {
 // The picture's rows as blue, green, red bytes: row y at first + y x step.
 void PutBgrRows(CBitmapX* bitmap, uint8_t* first, ptrdiff_t step) {
   const auto* pixels = static_cast<const uint16_t*>(bitmap->GetBuffer());
-  const int32_t width = bitmap->GetWidth(), pitch = bitmap->GetPitch();
-  for (int32_t y = 0; y < bitmap->GetHeight(); ++y) {
+  const int32_t width = OwnWidth(bitmap), height = OwnHeight(bitmap), pitch = bitmap->GetPitch();
+  for (int32_t y = 0; y < height; ++y) {
     uint8_t* to = first + step * y;
     for (int32_t x = 0; x < width; ++x, to += 3)
       Split(bitmap->GetOwner(), pixels[static_cast<size_t>(y) * pitch + x], to + 2, to + 1, to);
@@ -109,10 +115,15 @@ void PutBgrRows(CBitmapX* bitmap, uint8_t* first, ptrdiff_t step) {
 namespace zelk {
 
 bool PixelsAsBgr(CBitmapX* bitmap, std::vector<uint8_t>* out) {
-  if (bitmap->GetFormat() != BFMT_BUFFER16 || !bitmap->GetBuffer() || !HasRows(bitmap)) return false;
-  const int32_t width = bitmap->GetWidth(), height = bitmap->GetHeight();
+  if (bitmap->GetFormat() != BFMT_BUFFER16 || !HasRows(bitmap)) return false;
+  const int32_t width = OwnWidth(bitmap), height = OwnHeight(bitmap);
   const uint64_t bytes = static_cast<uint64_t>(width) * 3 * static_cast<uint64_t>(height);
   if (bytes > INT32_MAX) return false;
+  if (bytes == 0) {
+    // An empty picture (such as an animation's own) has no bytes.
+    out->clear();
+    return true;
+  }
   try {
     out->assign(static_cast<size_t>(bytes), 0);
   } catch (const std::bad_alloc&) {

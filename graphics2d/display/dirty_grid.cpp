@@ -26,6 +26,7 @@ constexpr int32_t kDrawNothing = 0;
 int CDisplay::CreateGrid() {
   m_cellWidth = m_width / 4;
   m_cellHeight = m_height / 4;
+  m_gridFullLogged = false;
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) {
       // Zeroed: a slot is compared before it is first written.
@@ -109,7 +110,8 @@ int CDisplay::AddDirtyDraw(int x, int y, iBitmapX* src, int type, int param) {
     } else {
       // Counted, not stored: the cell cannot tell whether it changed, so it
       // is replayed (its first commands) every frame this happens.
-      if (cell->currentCount == DirtyCell::kCommands) {
+      if (!m_gridFullLogged) {
+        m_gridFullLogged = true;
         ErrorMessage(Text("AddDirtyDraw: more than %d draws in grid cell %d this "
                                        "frame; the rest are not replayed"),
                      DirtyCell::kCommands, i);

@@ -325,6 +325,10 @@ class CDisplay : public iDisplay {
   // RedrawDirty (all false) and RedrawAll (all true).
   void RedrawCells(bool all);
   void DestroyOwned();
+
+  // A full cell is logged once in the grid's life: a scene that fills a
+  // cell fills it again every frame.
+  bool m_gridFullLogged = false;
 };
 
 #endif

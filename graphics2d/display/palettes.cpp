@@ -1,6 +1,6 @@
 // Palettes and 256-colour images: blank palettes, palette files of 256
 // red, green, blue entries, and uncompressed 8-bit BMP files with their
-// colour tables.
+// colour tables (after a header of any length, rows either way up).
 #include <string.h>
 
 #include <new>
@@ -60,12 +60,19 @@ iBitmapX* Bmp256FromBytes(CDisplay* display, const std::vector<uint8_t>& bytes) 
     bitmap->SetHeight(view.height);
     bitmap->SetPitchPad(pad);
     auto* pixels = static_cast<uint8_t*>(CBitmapX::Allocate(pitch * view.height, false));
+    // Rows this process cannot hold: refused like a file it cannot read.
+    if (!pixels) {
+      delete bitmap;
+      return nullptr;
+    }
     bitmap->SetBuffer(pixels);
     bitmap->SetFormat(BFMT_BUFFER8);
     memset(pixels, 0xFF, pitch * view.height);
-    for (int32_t y = 0; y < view.height; ++y)
-      memcpy(pixels + pitch * y, bytes.data() + view.rowsAt + view.rowBytes * (view.height - 1 - y),
+    for (int32_t y = 0; y < view.height; ++y) {
+      const int32_t stored = view.topDown ? y : view.height - 1 - y;
+      memcpy(pixels + pitch * y, bytes.data() + view.rowsAt + view.rowBytes * stored,
              static_cast<size_t>(view.width));
+    }
     display->AddBitmap(bitmap);
   } catch (const std::bad_alloc&) {
     delete bitmap;

@@ -73,15 +73,22 @@ Bmp8Status ParseBmp8(const uint8_t* data, size_t size, Bmp8View* view) {
   if (Get16(data + 28) != 8) return Bmp8Status::kNotEightBit;
   const int32_t width = static_cast<int32_t>(Get32(data + 18));
   const int32_t height = static_cast<int32_t>(Get32(data + 22));
-  if (width <= 0 || height <= 0) return Bmp8Status::kBadGeometry;
+  // A negative height stores the top row first; the most negative has no size.
+  if (width <= 0 || height == 0 || height == INT32_MIN) return Bmp8Status::kBadGeometry;
+  const int32_t rows = height < 0 ? -height : height;
   const uint64_t rowBytes = (static_cast<uint64_t>(width) + 3) & ~static_cast<uint64_t>(3);
   const uint64_t rowsAt = Get32(data + 10);
-  const uint64_t tableEnd = kBmpHeaderBytes + 256 * 4;
-  if (tableEnd > size || rowsAt > size || (size - rowsAt) / rowBytes < static_cast<uint64_t>(height))
+  // The colour table follows the information header, which the newer
+  // headers make longer than 40 bytes.
+  const uint64_t headerBytes = Get32(data + 14);
+  const uint64_t tableAt = 14 + (headerBytes > 40 ? headerBytes : 40);
+  const uint64_t tableEnd = tableAt + 256 * 4;
+  if (tableEnd > size || rowsAt > size || (size - rowsAt) / rowBytes < static_cast<uint64_t>(rows))
     return Bmp8Status::kBadGeometry;
   view->width = width;
-  view->height = height;
-  view->tableAt = kBmpHeaderBytes;
+  view->height = rows;
+  view->topDown = height < 0;
+  view->tableAt = static_cast<size_t>(tableAt);
   view->rowsAt = static_cast<size_t>(rowsAt);
   view->rowBytes = static_cast<size_t>(rowBytes);
   return Bmp8Status::kOk;

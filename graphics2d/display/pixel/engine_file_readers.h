@@ -43,9 +43,10 @@ constexpr size_t kPaletteFileBytes = 768;
 // ---- 8-bit BMP ----
 struct Bmp8View {
   int32_t width = 0;
-  int32_t height = 0;
+  int32_t height = 0;     // rows, whichever way they are stored
+  bool topDown = false;   // a negative height in the file: the top row first
   size_t tableAt = 0;     // 256 entries of blue, green, red, unused
-  size_t rowsAt = 0;      // bfOffBits: the bottom row first
+  size_t rowsAt = 0;      // bfOffBits: the bottom row first unless topDown
   size_t rowBytes = 0;    // width rounded up to a multiple of 4
 };
 
@@ -53,8 +54,10 @@ enum class Bmp8Status {
   kOk,
   kNotBmp,        // no "BM", compressed, or shorter than its headers
   kNotEightBit,   // biBitCount is not 8
-  kBadGeometry,   // width or height 0 or less, or table or rows past the end
+  kBadGeometry,   // width 0 or less, height 0, or table or rows past the end
 };
+// The colour table starts right after the information header (14 + its
+// size field, at least 40 bytes).
 Bmp8Status ParseBmp8(const uint8_t* data, size_t size, Bmp8View* view);
 
 }  // namespace zelk::files

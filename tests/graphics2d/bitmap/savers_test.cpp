@@ -374,4 +374,45 @@ TEST_P(Savers, BmpOfWidth4HasNoRowPadding) {
   EXPECT_EQ(want, ReadAll("b.bmp"));
 }
 
+TEST_P(Savers, BmpAndJpegOfAnAnimationSeeItsOwnEmptyBitmap) {
+  // The animation's own fields: format BFMT_BUFFER16, width and height 0, no
+  // buffer; its frames (3 x 2 and 5 x 1) are not what these savers see.
+  auto* anim = new CAnimation;
+  d.AddBitmap(anim);
+  anim->SetOwner(&d);
+  const Bytes empty = BmpHeader(0, 0, 0);
+  ASSERT_EQ(54u, empty.size());
+  auto expectEmptyPicture = [&](const char* bmp, const char* jpg) {
+    ExpectNoReport([&] { anim->SaveBMP(bmp); });
+    EXPECT_EQ(empty, ReadAll(bmp));
+#if defined(_WIN32)
+    // The JPEG library is handed a picture of 0 x 0 pixels, which it does
+    // not write.
+    ExpectNoReport([&] { anim->SaveJPG(jpg, 90); });
+    EXPECT_FALSE(Exists(jpg));
+#else
+    (void)jpg;
+#endif
+  };
+  {
+    SCOPED_TRACE("no frames");
+    expectEmptyPicture("none.bmp", "none.jpg");
+  }
+  anim->AppendFrame(MakeBitmap16(d, 3, 2, {F().red, F().green, F().blue, F().white, 0, F().grey}));
+  anim->AppendFrame(MakeBitmap16(d, 5, 1, {1, 2, 3, 4, 5}));
+  anim->FirstFrame();
+  ASSERT_EQ(3, anim->GetWidth());  // the current frame's
+  {
+    SCOPED_TRACE("on its first frame");
+    expectEmptyPicture("first.bmp", "first.jpg");
+  }
+  anim->SeekFrame(2);
+  ASSERT_TRUE(anim->IsEnd());
+  {
+    SCOPED_TRACE("at the end position");
+    expectEmptyPicture("end.bmp", "end.jpg");
+  }
+  EXPECT_EQ(2, anim->GetFrameCount()) << "the frames are left as they were";
+}
+
 }  // namespace

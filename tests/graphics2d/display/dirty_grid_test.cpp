@@ -386,6 +386,43 @@ TEST(DirtyGrid, AFullCellCountsOnButStoresNoMoreAndStaysDirty) {
   EXPECT_EQ(120, s.d.Cell(0, 0).previousCount);
 }
 
+size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(DirtyGrid, CellsOverTheLimitFrameAfterFrameLogOneLineInTheGridsLife) {
+  Scene s;
+  // A tile map of 130 pieces in each of the 16 cells (4 x 4 tiles kept off
+  // the cells' edges, so each lies in one cell only).
+  auto frame = [&] {
+    for (int cell = 0; cell < 16; ++cell)
+      for (int k = 0; k < 130; ++k)
+        s.d.AddDirtyDraw(16 * (cell % 4) + 1 + k % 10, 8 * (cell / 4) + 1 + k % 3, s.b, DRAW_COPY, k);
+  };
+  const std::string log = LoggedBy([&] {
+    for (int f = 0; f < 10; ++f) {
+      SCOPED_TRACE(f);
+      s.d.copies.clear();
+      frame();
+      for (int cell = 0; cell < 16; ++cell) EXPECT_EQ(130, s.d.Cell(cell / 4, cell % 4).currentCount);
+      s.d.RedrawDirty();
+      // The same draws, but every full cell is replayed and copied again.
+      EXPECT_EQ(16u, s.d.copies.size());
+    }
+  });
+  EXPECT_EQ(1u, Occurrences(log, "AddDirtyDraw")) << log;
+  // A new grid has a life of its own.
+  s.d.CreateGrid();
+  const std::string again = LoggedBy([&] {
+    frame();
+    s.d.RedrawDirty();
+    frame();
+  });
+  EXPECT_EQ(1u, Occurrences(again, "AddDirtyDraw")) << again;
+}
+
 TEST(DirtyGrid, ARemovedBitmapsCommandsDrawNothingAndTheirCellsAreReplayed) {
   Scene s;
   s.Settle();

@@ -5,6 +5,9 @@
 // report, nothing left half-made in the display's lists.
 #include <gtest/gtest.h>
 
+#include <stdint.h>
+#include <string.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -338,6 +341,49 @@ std::string Table() {
   return t;
 }
 
+// The file with another size in its information header's size field.
+std::string HeaderSized(std::string file, uint32_t size) {
+  for (int i = 0; i < 4; ++i) file[14 + i] = static_cast<char>(size >> (8 * i));
+  return file;
+}
+
+// An 8-bit BMP of width 3 whose information header is `headerSize` bytes:
+// the 40 of the first header (biClrUsed 4), then what the longer headers
+// hold in a BI_RGB file: no channel masks, the colour space "sRGB" and, in
+// the 124-byte one, the rendering intent 4. The colour table holds four
+// entries (those of Table()), then the bytes of two more: B, G, R = 248, 0,
+// 248 and 0, 252, 0, then zeros; the rows start where 256 entries would end.
+std::string ShortTableBmp(uint32_t headerSize, int32_t height, const std::string& rows) {
+  std::string info;
+  zelk::test::Put32(info, headerSize);
+  zelk::test::Put32(info, 3);
+  zelk::test::Put32(info, static_cast<uint32_t>(height));
+  zelk::test::Put16(info, 1);
+  zelk::test::Put16(info, 8);
+  zelk::test::Put32(info, 0);
+  zelk::test::Put32(info, static_cast<uint32_t>(rows.size()));
+  zelk::test::Put32(info, 2835);
+  zelk::test::Put32(info, 2835);
+  zelk::test::Put32(info, 4);  // biClrUsed
+  zelk::test::Put32(info, 0);
+  if (headerSize > 40) {
+    info += std::string(16, '\0');           // red, green, blue and alpha masks
+    zelk::test::Put32(info, 0x73524742);    // "sRGB"
+    info += std::string(36 + 12, '\0');      // end points and gammas
+  }
+  if (headerSize > 108) {
+    zelk::test::Put32(info, 4);  // intent
+    info += std::string(12, '\0');  // profile data, size, reserved
+  }
+  std::string table = Table().substr(0, 16) + zelk::test::Bytes({0xF8, 0, 0xF8, 0, 0, 0xFC, 0, 0});
+  table.resize(1024, '\0');
+  std::string s = "BM";
+  zelk::test::Put32(s, static_cast<uint32_t>(14 + info.size() + table.size() + rows.size()));
+  zelk::test::Put32(s, 0);
+  zelk::test::Put32(s, static_cast<uint32_t>(14 + info.size() + table.size()));
+  return s + info + table + rows;
+}
+
 TEST_P(Readers, Bmp256Of3x2IsBottomRowFirstWithFFPadsAndItsPalette) {
   // Stored rows of 4 bytes: the bottom row (1, 2, 3) first.
   Write("small.bmp", Bmp(3, 2, 8, Table(), zelk::test::Bytes({1, 2, 3, 0x55, 0, 1, 2, 0x66})));
@@ -365,6 +411,64 @@ TEST_P(Readers, Bmp256Of3x2IsBottomRowFirstWithFFPadsAndItsPalette) {
   EXPECT_EQ(p, d.OwnedPalettes().front());
 }
 
+TEST_P(Readers, Bmp256ColourTableFollowsAnInformationHeaderOfAnyLength) {
+  // 40 bytes (the first header), 108 and 124 (the two that paint programs
+  // write now): the table starts at byte 54, 122 or 138, and all 256 entries
+  // are read from there, the table's own four and the bytes after them.
+  for (uint32_t headerSize : {40u, 108u, 124u}) {
+    SCOPED_TRACE(headerSize);
+    const std::string file = ShortTableBmp(headerSize, 2, zelk::test::Bytes({1, 2, 3, 0x55, 0, 4, 5, 0x66}));
+    ASSERT_EQ(14 + headerSize + 1024 + 8, file.size());
+    Write("long.bmp", file);
+    iBitmapX* b = d.LoadBMP256(C("long.bmp"), nullptr);
+    ASSERT_NE(nullptr, b);
+    EXPECT_EQ(3, b->GetWidth());
+    EXPECT_EQ(2, b->GetHeight());
+    const auto* px = static_cast<const uint8_t*>(b->GetBuffer());
+    EXPECT_EQ((std::vector<uint8_t>{0, 4, 5, 0xFF, 1, 2, 3, 0xFF}), std::vector<uint8_t>(px, px + 8));
+    tagPalette* p = b->GetPalette();
+    ASSERT_NE(nullptr, p);
+    const std::vector<uint16_t> want = {F().red, F().blue, F().green, F().dim,
+                                        static_cast<uint16_t>(F().red | F().blue), F().green, 0, 0};
+    EXPECT_EQ(want, std::vector<uint16_t>(p->colors, p->colors + 8));
+    EXPECT_EQ(0, p->colors[255]);
+    d.RemoveBitmap(b);
+    d.RemovePalette(p);
+  }
+  EXPECT_EQ(0u, Bitmaps());
+  EXPECT_EQ(0u, Palettes());
+}
+
+TEST_P(Readers, Bmp256StoredTopDownIsTheBitmapOfItsBottomUpTwin) {
+  // Rows (0, 1, 2), (3, 4, 5), (6, 7, 8) from the top: stored top first
+  // under a negative height, bottom first under a positive one.
+  const std::string top = zelk::test::Bytes({0, 1, 2, 0x11}), middle = zelk::test::Bytes({3, 4, 5, 0x22}),
+                    bottom = zelk::test::Bytes({6, 7, 8, 0x33});
+  for (uint32_t headerSize : {40u, 124u}) {
+    SCOPED_TRACE(headerSize);
+    Write("down.bmp", ShortTableBmp(headerSize, -3, top + middle + bottom));
+    Write("up.bmp", ShortTableBmp(headerSize, 3, bottom + middle + top));
+    iBitmapX* down = d.LoadBMP256(C("down.bmp"), nullptr);
+    iBitmapX* up = d.LoadBMP256(C("up.bmp"), nullptr);
+    ASSERT_NE(nullptr, down);
+    ASSERT_NE(nullptr, up);
+    const std::vector<uint8_t> want = {0, 1, 2, 0xFF, 3, 4, 5, 0xFF, 6, 7, 8, 0xFF};
+    for (iBitmapX* b : {down, up}) {
+      EXPECT_EQ(BFMT_BUFFER8, b->GetFormat());
+      EXPECT_EQ(3, b->GetWidth());
+      EXPECT_EQ(3, b->GetHeight());
+      EXPECT_EQ(4, b->GetPitch());
+      const auto* px = static_cast<const uint8_t*>(b->GetBuffer());
+      EXPECT_EQ(want, std::vector<uint8_t>(px, px + want.size()));
+      ASSERT_NE(nullptr, b->GetPalette());
+    }
+    EXPECT_EQ(0, memcmp(down->GetPalette(), up->GetPalette(), sizeof(tagPalette)));
+    EXPECT_EQ(static_cast<uint16_t>(F().red | F().blue), down->GetPalette()->colors[4]);
+    d.RemoveBitmap(down);
+    d.RemoveBitmap(up);
+  }
+}
+
 TEST_P(Readers, Bmp256OfAnotherDepthIsReportedAndLeavesNothing) {
   Write("rgb.bmp", Bmp(1, 1, 24, "", zelk::test::Bytes({1, 2, 3, 0})));
   iBitmapX* b = reinterpret_cast<iBitmapX*>(1);
@@ -388,7 +492,11 @@ TEST_P(Readers, Bmp256FilesItCannotReadAreNullWithoutAWord) {
       {"shorter than its headers", Bmp(3, 2, 8, Table(), rows).substr(0, 40)},
       {"width 0", Bmp(0, 2, 8, Table(), rows)},
       {"negative width", Bmp(-3, 2, 8, Table(), rows)},
-      {"top-down (negative height)", Bmp(3, -2, 8, Table(), rows)},
+      {"height 0", Bmp(3, 0, 8, Table(), rows)},
+      {"the most negative height", Bmp(3, INT32_MIN, 8, Table(), rows)},
+      {"a huge top-down height", Bmp(3, -0x7FFFFFFF, 8, Table(), rows)},
+      {"colour table after a 108-byte header past the end", Bmp(3, 2, 8, Table().substr(0, 1000), rows, 0, 108)},
+      {"a header size past the end", HeaderSized(Bmp(3, 2, 8, Table(), rows), 0xFFFFFFF0u)},
       {"colour table past the end", Bmp(3, 2, 8, "", "").substr(0, 200)},
       {"rows past the end", Bmp(3, 2, 8, Table(), rows.substr(0, 7))},
       {"pixel offset past the end", farRows},

@@ -2,7 +2,8 @@
 // the real ijl15.dll. The files go to the folder named by ZELK_SAVED_IMAGES
 // with the pixels each must hold (raw R, G, B rows) and a manifest, for an
 // independent decoder to open next (check_saved_images.py, run by CTest
-// after this test). Also: the saver with a library that lacks ijlWrite.
+// after this test). Also: the saver with a library that lacks ijlWrite, and
+// with one that writes down what the saver hands it.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -90,31 +91,68 @@ std::string ThisProgram() {
 }
 std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of("\\/")); }
 
-TEST(SaveJpgLibrary, WithoutIjlWriteNothingIsCalledAndNoFileIsMade) {
-  // A copy of this program beside an ijl15.dll that lacks ijlWrite.
-  zelk::test::ScopedTempDir dir;
+// Runs the child test `filter` in a copy of this program beside `library`
+// (a DLL built beside this program) as its ijl15.dll, in the folder `dir`;
+// its exit code.
+DWORD RunBesideLibrary(const zelk::test::ScopedTempDir& dir, const std::string& library,
+                       const std::string& filter) {
   const std::string app = dir.File("app");
   CreateDirectoryA(app.c_str(), nullptr);
-  ASSERT_TRUE(CopyFileA(ThisProgram().c_str(), (app + "\\saver.exe").c_str(), FALSE));
-  ASSERT_TRUE(CopyFileA((FolderOf(ThisProgram()) + "\\ijl_without_write.dll").c_str(),
-                        (app + "\\ijl15.dll").c_str(), FALSE));
-  std::string cmd = "\"" + app + "\\saver.exe\" --gtest_also_run_disabled_tests "
-                    "--gtest_filter=SaveJpgLibraryChild.DISABLED_ReportsTheMissingEntryPoint";
+  if (!CopyFileA(ThisProgram().c_str(), (app + "\\saver.exe").c_str(), FALSE) ||
+      !CopyFileA((FolderOf(ThisProgram()) + "\\" + library).c_str(), (app + "\\ijl15.dll").c_str(), FALSE))
+    return 2;
+  std::string cmd = "\"" + app + "\\saver.exe\" --gtest_also_run_disabled_tests --gtest_filter=" + filter;
   std::vector<char> line(cmd.begin(), cmd.end());
   line.push_back('\0');
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.path().c_str(), &si,
-                             &pi));
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.path().c_str(), &si, &pi))
+    return 3;
   DWORD code = 1;
   if (WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
   else TerminateProcess(pi.hProcess, 1);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
-  EXPECT_EQ(0u, code);
+  return code;
+}
+
+TEST(SaveJpgLibrary, WithoutIjlWriteNothingIsCalledAndNoFileIsMade) {
+  // A copy of this program beside an ijl15.dll that lacks ijlWrite.
+  zelk::test::ScopedTempDir dir;
+  EXPECT_EQ(0u, RunBesideLibrary(dir, "ijl_without_write.dll",
+                                 "SaveJpgLibraryChild.DISABLED_ReportsTheMissingEntryPoint"));
   EXPECT_TRUE(FileExists(dir.File("child-ok")));
   EXPECT_FALSE(FileExists(dir.File("out.jpg")));
+}
+
+TEST(SaveJpgLibrary, AnAnimationHandsTheLibraryItsOwnEmptyPicture) {
+  // Beside a library that writes down each ijlWrite: the animation, on a
+  // 5 x 3 frame, hands over its own 0 x 0 picture; a plain 5 x 3 bitmap
+  // its own size.
+  zelk::test::ScopedTempDir dir;
+  EXPECT_EQ(0u, RunBesideLibrary(dir, "ijl_recorder.dll", "SaveJpgLibraryChild.DISABLED_SavesAnAnimation"));
+  EXPECT_TRUE(FileExists(dir.File("child-ok")));
+  EXPECT_EQ("anim.jpg: io 8; DIB 0 x 0, 3 channels, pad 0, colour 2; JPG 0 x 0, 3 channels, colour 3, "
+            "subsampling 1; quality 75\n"
+            "plain.jpg: io 8; DIB 5 x 3, 3 channels, pad 0, colour 2; JPG 5 x 3, 3 channels, colour 3, "
+            "subsampling 1; quality 60\n",
+            zelk::test::ReadFileBytes(dir.File("ijl-write.txt")));
+  EXPECT_FALSE(FileExists(dir.File("anim.jpg")));
+}
+
+TEST(SaveJpgLibraryChild, DISABLED_SavesAnAnimation) {
+  CDisplay d(8, 8, 0x565);
+  auto* anim = new CAnimation;
+  d.AddBitmap(anim);
+  anim->SetOwner(&d);
+  anim->AppendFrame(MakeBitmap16(d, 5, 3, std::vector<uint16_t>(15, 0x1234)));
+  anim->FirstFrame();
+  BoxAnswerer answer(zelk::test::kFatalTitle, IDCANCEL, 1, 1000);
+  anim->SaveJPG("anim.jpg", 75);
+  MakeBitmap16(d, 5, 3, std::vector<uint16_t>(15, 0x1234))->SaveJPG("plain.jpg", 60);
+  EXPECT_TRUE(answer.Wait().empty()) << "no box";
+  if (!HasFailure()) zelk::test::WriteFileBytes("child-ok", "");
 }
 
 TEST(SaveJpgLibraryChild, DISABLED_ReportsTheMissingEntryPoint) {

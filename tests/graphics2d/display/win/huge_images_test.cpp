@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ZelkGraphics.h"
 #include "graphics2d/display/display.h"
 #include "tests/core/image_files.h"
+#include "tests/support/expected_reports.h"
 #include "tests/support/win/test_support.h"
 
 using namespace zelk::test;
@@ -40,6 +43,69 @@ TEST(HugeImages, LoadTgaOfAHugeRunLengthFileIsNullOrWhole) {
     display.RemoveBitmap(large);
   }
   EXPECT_TRUE(display.OwnedBitmaps().empty());
+}
+
+// Takes the process's address space from the largest free blocks down to
+// blocks of `floor` bytes, but for one hole of `hole` bytes: afterwards no
+// block of `floor` bytes or more can be had outside the hole. All given back
+// when it goes.
+class AddressSpaceTaken {
+ public:
+  AddressSpaceTaken(size_t floor, size_t hole) {
+    for (size_t size = size_t(1) << 30; size >= floor; size /= 2)
+      while (void* p = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS)) held_.emplace_back(p, size);
+    for (auto& block : held_) {
+      if (block.second < hole) continue;
+      // The block's first `hole` bytes freed, the rest taken again.
+      VirtualFree(block.first, 0, MEM_RELEASE);
+      char* rest = static_cast<char*>(block.first) + hole;
+      block.second -= hole;
+      block.first = block.second ? VirtualAlloc(rest, block.second, MEM_RESERVE, PAGE_NOACCESS) : nullptr;
+      holeMade_ = !block.second || block.first == rest;
+      break;
+    }
+  }
+  ~AddressSpaceTaken() {
+    for (auto& block : held_)
+      if (block.first) VirtualFree(block.first, 0, MEM_RELEASE);
+  }
+  bool HoleMade() const { return holeMade_; }
+
+ private:
+  std::vector<std::pair<void*, size_t>> held_;
+  bool holeMade_ = false;
+};
+
+TEST(HugeImages, LoadBmp256WhoseRowsTheProcessCannotHoldIsNullAndUnlisted) {
+  ScopedTempDir dir;
+  CDisplay display(640, 480, 0x565);
+  // 4096 x 10240: 40 MB of rows in the file and 40 MB of pixels. The file
+  // is read into the one hole of 64 MB, which leaves too little beside it.
+  constexpr int32_t kWidth = 4096, kHeight = 10240;
+  {
+    const std::string file = Bmp(kWidth, kHeight, 8, std::string(1024, '\x40'),
+                                 std::string(static_cast<size_t>(kWidth) * kHeight, '\x07'));
+    ASSERT_TRUE(WriteFileBytes("big.bmp", file));
+  }
+  BoxAnswerer boxes(kFatalTitle, IDCANCEL, 1, 3000);
+  iBitmapX* big = reinterpret_cast<iBitmapX*>(1);
+  {
+    AddressSpaceTaken taken(32u << 20, 64u << 20);
+    ASSERT_TRUE(taken.HoleMade());
+    big = display.LoadBMP256(const_cast<char*>("big.bmp"), nullptr);
+  }
+  EXPECT_EQ(big, nullptr);
+  EXPECT_TRUE(display.OwnedBitmaps().empty());
+  EXPECT_TRUE(display.OwnedPalettes().empty());
+  EXPECT_TRUE(boxes.Wait().empty()) << "no box: the file is refused as one it cannot read";
+  // The process goes on: with the space back the same file loads whole.
+  iBitmapX* again = display.LoadBMP256(const_cast<char*>("big.bmp"), nullptr);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetWidth(), kWidth);
+  EXPECT_EQ(again->GetHeight(), kHeight);
+  EXPECT_EQ(static_cast<const uint8_t*>(again->GetBuffer())[0], 7);
+  EXPECT_EQ(display.OwnedBitmaps().size(), 1u);
+  EXPECT_EQ(display.OwnedPalettes().size(), 1u);
 }
 
 }  // namespace
