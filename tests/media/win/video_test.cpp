@@ -1,9 +1,10 @@
 // The video player through a real DirectShow graph (Wine's quartz with
 // GStreamer) on the one-second AVI the build made: played to its end with
 // WM_VIDEONOTIFY forwarded, stopped midway, played twice, the COM count it
-// keeps, the order in which it releases the graph, and the failure paths (a graph that cannot be made, a Run that
-// fails). Wine's video window does not implement put_MessageDrain
-// (E_NOTIMPL); the result is not checked, as the player never checks it.
+// keeps, the order in which it releases the graph, and the failure paths (a
+// graph that cannot be made, a Run that fails). Wine's video window does not
+// implement put_MessageDrain (E_NOTIMPL); the result is not checked, as the
+// player never checks it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
