@@ -241,8 +241,8 @@ using StopFn = HRESULT(STDMETHODCALLTYPE*)(IDirectMusicPerformance8*, IDirectMus
 StopFn g_stop;
 HRESULT STDMETHODCALLTYPE RecordStop(IDirectMusicPerformance8* self, IDirectMusicSegment* segment,
                                      IDirectMusicSegmentState* state, MUSIC_TIME time, DWORD flags) {
-  g_calls.push_back(segment == nullptr && state == nullptr && time == 0 && flags == 0 ? "Stop(everything, at once)"
-                                                                                     : "Stop(other)");
+  const bool everything = segment == nullptr && state == nullptr && time == 0 && flags == 0;
+  g_calls.push_back(everything ? "Stop(everything, at once)" : "Stop(other)");
   return g_stop(self, segment, state, time, flags);
 }
 
@@ -439,7 +439,8 @@ HRESULT STDMETHODCALLTYPE LoadAndKeep(IDirectMusicLoader8* self, REFGUID clsid, 
   HRESULT hr = g_load(self, clsid, iid, name, out);
   if (SUCCEEDED(hr)) {
     g_loaded = static_cast<IDirectMusicSegment8*>(*out);
-    g_loaded->AddRef();
+    g_loaded->AddRef();  // the test's own
+    // Release gives the count: less the returned one and the test's.
     g_loaded->AddRef();
     g_othersHold = g_loaded->Release() - 2;
     if (g_failDownload) {
