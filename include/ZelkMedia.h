@@ -79,12 +79,16 @@ class ZELK_API iGameMusic {
   virtual IDirectMusicAudioPath8* GetDefaultAudioPath() = 0;
   // Loader, performance, audio on the window and the listener of the default
   // path. 0, DSERR_NODRIVER without a sound card (a warning box), or a
-  // failure reported through Failed.
+  // failure reported through Failed. Sets up once only: once a loader or a
+  // performance is held (after CreateMusic(window) or an earlier call, even
+  // one that failed later on), a call changes nothing and returns E_FAIL.
   virtual HRESULT Initialize(HWND window, DWORD pchannels, DWORD defaultPathType, IDirectSound* sound) = 0;
   // Loads a file as a segment into *out. A file that cannot be opened (or
   // whose name does not fit 259 UTF-16 units) gives DMUS_E_LOADER_FAILEDOPEN
   // and leaves *out as it was. When the segment's set-up fails after the
-  // load, it is freed and *out becomes null.
+  // load (its 3D path, the MIDI parameter or the download), *out holds it
+  // but the manager does not list it: the game may retry DownloadInstruments
+  // on it and deletes it itself.
   virtual HRESULT CreateSegmentFromFile(iMusicSegment** out, char* file, BOOL download, BOOL midi,
                                         IDirectMusicAudioPath8* path) = 0;
   virtual void CollectGarbage() = 0;

@@ -46,11 +46,19 @@ void CGameMusic::ReleaseBackground() {
 int CGameMusic::LoadBackground(char* file) {
   if (background_loaded_) ReleaseBackground();
   switch (KindOfMode(background_mode_)) {
-    case BackgroundKind::kSegment:
-      CreateSegmentFromFile(&background_segment_, file, TRUE, FALSE, nullptr);
+    case BackgroundKind::kSegment: {
+      iMusicSegment* made = background_segment_;
+      // A segment whose set-up failed is handed over unlisted: nobody else
+      // would delete it.
+      if (FAILED(CreateSegmentFromFile(&made, file, TRUE, FALSE, nullptr)) && made != background_segment_) {
+        delete made;
+        made = nullptr;
+      }
+      background_segment_ = made;
       if (background_segment_) background_segment_->SetRepeats(static_cast<DWORD>(background_repeats_));
       background_loaded_ = true;
       break;
+    }
     case BackgroundKind::kGraph: {
       // Make releases a graph still held from a load under an earlier mode.
       // Without a graph the background has nothing to play or stop.

@@ -72,6 +72,9 @@ IDirectMusicAudioPath8* CGameMusic::GetDefaultAudioPath() {
 }
 
 HRESULT CGameMusic::Initialize(HWND window, DWORD pchannels, DWORD defaultPathType, IDirectSound* sound) {
+  // Set up once only: another set-up would lose the first loader and
+  // listener while the first performance plays on.
+  if (loader_ || performance_) return E_FAIL;
   window_ = window;
   if (FAILED(Create(CLSID_DirectMusicLoader, IID_IDirectMusicLoader8, &loader_)))
     return Failed(Text("CoCreateInstance"));
@@ -125,9 +128,7 @@ HRESULT CGameMusic::CreateSegmentFromFile(iMusicSegment** out, char* file, BOOL 
     AddSegment(segment);
     return S_OK;
   }
-  // Nobody would own a segment whose set-up failed: it goes now.
-  delete segment;
-  *out = nullptr;
+  // Unlisted, the game's: it may retry the download, or delete it.
   return hr;
 }
 

@@ -2,6 +2,8 @@
 
 #include "media/media_events.h"
 
+using zelk::media::ReleaseAndNull;
+
 iVideo::iVideo() {}
 iVideo::iVideo(const iVideo&) {}
 iVideo::~iVideo() {}
@@ -11,7 +13,10 @@ iVideo* CreateVideo() { return new CVideo(); }
 
 CVideo::~CVideo() {
   // A playing video is not stopped, only released.
-  graph_.Release();
+  ReleaseAndNull(graph_.control);
+  ReleaseAndNull(graph_.events);
+  ReleaseAndNull(graph_.builder);
+  ReleaseAndNull(graph_.window);
   if (playing_ && com_initialised_) CoUninitialize();
 }
 
@@ -48,7 +53,10 @@ void CVideo::Stop() {
     graph_.events->SetNotifyFlags(AM_MEDIAEVENT_NONOTIFY);
     graph_.control->Stop();
     graph_.builder->Abort();
-    graph_.Release();
+    ReleaseAndNull(graph_.events);
+    ReleaseAndNull(graph_.control);
+    ReleaseAndNull(graph_.builder);
+    ReleaseAndNull(graph_.window);
   }
   if (com_initialised_) CoUninitialize();
   com_initialised_ = false;

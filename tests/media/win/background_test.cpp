@@ -123,17 +123,29 @@ TEST_F(BackgroundTest, AFinishedLoopingPieceIsRewoundByPlay) {
 }
 
 TEST_F(BackgroundTest, ACompletionWhenPlayingOnceStopsThePiece) {
-  music_->SetBackgroundRepeats(0);
   Load();
-  music_->PlayBackground();
-  long code = 0;
-  ASSERT_EQ(S_OK, music_->BackgroundGraph().events->WaitForCompletion(kPlayMs, &code));
-  // WaitForCompletion took the completion; a forwarded message finds
-  // nothing more and changes nothing.
-  EXPECT_TRUE(music_->OnMP3Notify());
+  // Looping at the play, so the window gets the completion; the game then
+  // asks for one play, which the completion honours.
+  EXPECT_EQ(0, music_->PlayBackground());
+  EXPECT_EQ(0, music_->SetBackgroundRepeats(0));
+  ASSERT_EQ(1, ForwardUntil(1, kPlayMs)) << "the completion was handled";
+  const zelk::media::FilterGraph& graph = music_->BackgroundGraph();
+  ASSERT_TRUE(graph.Held()) << "the graph stays loaded";
+  OAFilterState state = State_Running;
+  graph.control->GetState(1000, &state);
+  EXPECT_EQ(State_Stopped, state);
+  long flags = 0;
+  EXPECT_EQ(S_OK, graph.events->GetNotifyFlags(&flags));
+  EXPECT_EQ(AM_MEDIAEVENT_NONOTIFY, flags);
+  // Stopped, not run again: no further completion reaches the window.
+  const int seen = window_.Count(WM_MP3NOTIFY);
+  window_.PumpUntil(WM_MP3NOTIFY, 1500, [] { return false; });
+  EXPECT_EQ(seen, window_.Count(WM_MP3NOTIFY));
   music_.reset();
   ReleaseDebugMessageOutput();
-  EXPECT_EQ(std::string::npos, zelk::test::DebugLog().find("StopBG"));
+  const std::string log = zelk::test::DebugLog();
+  EXPECT_NE(std::string::npos, log.find("WM_MP3NOTIFY StopBG!<br>"));
+  EXPECT_EQ(std::string::npos, log.find("PlayBG"));
 }
 
 TEST_F(BackgroundTest, AfterAStopPlayLoopsAgain) {

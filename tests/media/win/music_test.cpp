@@ -154,6 +154,24 @@ TEST_F(MusicTest, AGbkFileNameIsWidenedWithTheAnsiCodePage) {
   music_.reset();  // the segment goes with the manager, before the folder
 }
 
+TEST_F(MusicTest, ASecondInitializeIsRefusedAndTheFirstSetUpStays) {
+  IDirectMusicLoader8* loader = music_->GetLoader();
+  IDirectMusicPerformance8* performance = music_->GetPerformance();
+  IDirectSound3DListener* listener = music_->GetListener();
+  ASSERT_NE(nullptr, listener);
+  zelk::test::NotifyWindow other;
+  BoxAnswerer none(zelk::test::kFatalTitle, IDCANCEL, 1, 1500);
+  EXPECT_EQ(E_FAIL, music_->Initialize(other.hwnd(), 64, DMUS_APATH_DYNAMIC_STEREO, nullptr));
+  EXPECT_TRUE(none.Wait().empty());
+  EXPECT_EQ(loader, music_->GetLoader());
+  EXPECT_EQ(performance, music_->GetPerformance());
+  EXPECT_EQ(listener, music_->GetListener());
+  // The first performance still plays what the first loader loads.
+  CMusicSegment* segment = Load("media_tone.wav");
+  ASSERT_NE(nullptr, segment);
+  EXPECT_EQ(S_OK, segment->Play(DMUS_SEGF_DEFAULT, nullptr));
+}
+
 TEST_F(MusicTest, AnUndownloadedSegmentRefusesToPlayUntilItsInstrumentsAreDownloaded) {
   CMusicSegment* segment = Load("media_tone.wav", FALSE);
   ASSERT_NE(nullptr, segment);
@@ -179,13 +197,76 @@ TEST_F(MusicTest, ReleaseSegmentDeletesOnlyAListedSegment) {
 TEST_F(MusicTest, TheReservedSlotsReturnZero) {
   EXPECT_EQ(0, music_->Reserved16());
   EXPECT_EQ(0, music_->Reserved17());
-  music_->CollectGarbage();
-  music_->StopAll();
 }
 
 // ---- hooks on the real objects -----------------------------------------------
 
 std::vector<std::string> g_calls;
+
+using CollectGarbageFn = HRESULT(STDMETHODCALLTYPE*)(IDirectMusicLoader8*);
+CollectGarbageFn g_collectGarbage;
+HRESULT STDMETHODCALLTYPE RecordCollectGarbage(IDirectMusicLoader8* self) {
+  g_calls.push_back("CollectGarbage");
+  return g_collectGarbage(self);
+}
+
+TEST_F(MusicTest, CollectGarbageReachesTheLoaderAndLeavesTheListedSegmentsWorking) {
+  CMusicSegment* tone = Load("media_tone.wav");
+  CMusicSegment* notes = Load("media_notes.mid", TRUE, TRUE);
+  ASSERT_NE(nullptr, tone);
+  ASSERT_NE(nullptr, notes);
+  g_calls.clear();
+  {
+    VtableHook loader(music_->GetLoader(), EntryOf(&IDirectMusicLoader8::LoadObjectFromFile) + 1);
+    g_collectGarbage = reinterpret_cast<CollectGarbageFn>(
+        loader.Replace(EntryOf(&IDirectMusicLoader8::CollectGarbage), reinterpret_cast<void*>(RecordCollectGarbage)));
+    music_->CollectGarbage();
+  }
+  EXPECT_EQ((std::vector<std::string>{"CollectGarbage"}), g_calls);
+  EXPECT_EQ((std::vector<iMusicSegment*>{tone, notes}), music_->Segments());
+  for (CMusicSegment* segment : {tone, notes}) {
+    EXPECT_EQ(S_OK, segment->SetRepeats(1));
+    DWORD repeats = 0;
+    EXPECT_EQ(S_OK, segment->GetSegment()->GetRepeats(&repeats));
+    EXPECT_EQ(1u, repeats);
+    EXPECT_EQ(S_OK, segment->Play(DMUS_SEGF_DEFAULT, nullptr));
+    EXPECT_EQ(S_OK, segment->Stop(0));
+  }
+  EXPECT_EQ(0, music_->ReleaseSegment(tone));
+  EXPECT_EQ(0, music_->ReleaseSegment(notes));
+}
+
+using StopFn = HRESULT(STDMETHODCALLTYPE*)(IDirectMusicPerformance8*, IDirectMusicSegment*, IDirectMusicSegmentState*,
+                                           MUSIC_TIME, DWORD);
+StopFn g_stop;
+HRESULT STDMETHODCALLTYPE RecordStop(IDirectMusicPerformance8* self, IDirectMusicSegment* segment,
+                                     IDirectMusicSegmentState* state, MUSIC_TIME time, DWORD flags) {
+  const bool everything = segment == nullptr && state == nullptr && time == 0 && flags == 0;
+  g_calls.push_back(everything ? "Stop(everything, at once)" : "Stop(other)");
+  return g_stop(self, segment, state, time, flags);
+}
+
+// Wine's performance shows nothing of what plays: what reaches the real
+// performance is what the test sees.
+TEST_F(MusicTest, StopAllStopsEverythingThePerformancePlaysAtOnce) {
+  CMusicSegment* tone = Load("media_tone.wav");
+  CMusicSegment* notes = Load("media_notes.mid", TRUE, TRUE);
+  ASSERT_NE(nullptr, tone);
+  ASSERT_NE(nullptr, notes);
+  ASSERT_EQ(S_OK, tone->Play(DMUS_SEGF_DEFAULT, nullptr));
+  ASSERT_EQ(S_OK, notes->Play(DMUS_SEGF_SECONDARY, nullptr));
+  g_calls.clear();
+  {
+    VtableHook performance(music_->GetPerformance(), EntryOf(&IDirectMusicPerformance8::GetParamEx) + 1);
+    g_stop = reinterpret_cast<StopFn>(
+        performance.Replace(EntryOf(&IDirectMusicPerformance8::Stop), reinterpret_cast<void*>(RecordStop)));
+    music_->StopAll();
+  }
+  EXPECT_EQ((std::vector<std::string>{"Stop(everything, at once)"}), g_calls);
+  // The segments stay listed and play again.
+  EXPECT_EQ((std::vector<iMusicSegment*>{tone, notes}), music_->Segments());
+  EXPECT_EQ(S_OK, tone->Play(DMUS_SEGF_DEFAULT, nullptr));
+}
 
 HRESULT STDMETHODCALLTYPE IsPlayingYes(IDirectMusicPerformance8*, IDirectMusicSegment*, IDirectMusicSegmentState*) {
   return S_OK;
@@ -310,6 +391,12 @@ TEST(MusicSetUp, WithoutASoundCardItWarnsAndReturnsNoDriverWithoutAListener) {
   EXPECT_NE(nullptr, music->GetLoader());
   EXPECT_NE(nullptr, music->GetPerformance());
   EXPECT_EQ(nullptr, music->GetListener());
+  // Set up once, even without a sound card: no second performance, no box.
+  IDirectMusicPerformance8* performance = music->GetPerformance();
+  BoxAnswerer none(kWarningTitle, IDOK, 1, 1500);
+  EXPECT_EQ(E_FAIL, music->Initialize(window.hwnd(), 128, DMUS_APATH_DYNAMIC_STEREO, nullptr));
+  EXPECT_TRUE(none.Wait().empty());
+  EXPECT_EQ(performance, music->GetPerformance());
   g_performanceEntry = nullptr;
 }
 
@@ -335,9 +422,88 @@ TEST(MusicSetUp, AFailedCreationIsReportedAndGivesFailedsValue) {
   g_failPerformance = false;
 }
 
-TEST_F(MusicTest, ASegmentWhose3DPathCannotBeMadeIsReportedAndFreed) {
+// The segment the loader handed out last, with a reference of the test's own
+// so that its release can be seen; with a Download that fails while asked.
+// Wine's loader keeps its cache's reference even past
+// ReleaseObjectByUnknown: g_othersHold counts the references that neither
+// the manager's segment nor the test held at the load.
+IDirectMusicSegment8* g_loaded;
+ULONG g_othersHold;
+bool g_failDownload;
+std::unique_ptr<VtableHook> g_downloadHook;
+
+HRESULT STDMETHODCALLTYPE DownloadFails(IDirectMusicSegment8*, IUnknown*) { return E_OUTOFMEMORY; }
+
+HRESULT STDMETHODCALLTYPE LoadAndKeep(IDirectMusicLoader8* self, REFGUID clsid, REFIID iid, WCHAR* name,
+                                      void** out) {
+  HRESULT hr = g_load(self, clsid, iid, name, out);
+  if (SUCCEEDED(hr)) {
+    g_loaded = static_cast<IDirectMusicSegment8*>(*out);
+    g_loaded->AddRef();  // the test's own
+    // Release gives the count: less the returned one and the test's.
+    g_loaded->AddRef();
+    g_othersHold = g_loaded->Release() - 2;
+    if (g_failDownload) {
+      g_downloadHook = std::make_unique<VtableHook>(g_loaded, EntryOf(&IDirectMusicSegment8::Unload) + 1);
+      g_downloadHook->Replace(EntryOf(&IDirectMusicSegment8::Download), reinterpret_cast<void*>(DownloadFails));
+    }
+  }
+  return hr;
+}
+
+// Watches the manager's loads while it lives; the segment's own Download
+// comes back when it goes (the segment itself lives on).
+class LoadWatch {
+ public:
+  LoadWatch(IDirectMusicLoader8* loader, bool failDownload)
+      : hook_(loader, EntryOf(&IDirectMusicLoader8::LoadObjectFromFile) + 1) {
+    g_loaded = nullptr;
+    g_failDownload = failDownload;
+    g_load = reinterpret_cast<LoadFn>(
+        hook_.Replace(EntryOf(&IDirectMusicLoader8::LoadObjectFromFile), reinterpret_cast<void*>(LoadAndKeep)));
+  }
+  ~LoadWatch() {
+    g_downloadHook.reset();
+    g_failDownload = false;
+  }
+
+ private:
+  VtableHook hook_;
+};
+
+TEST_F(MusicTest, ASegmentWhoseDownloadFailsIsTheGamesUnlistedAndItsDownloadCanBeRetried) {
+  CMusicSegment* listed = Load("media_notes.mid");
+  ASSERT_NE(nullptr, listed);
+  iMusicSegment* out = nullptr;
+  {
+    LoadWatch watch(music_->GetLoader(), true);
+    BoxAnswerer fatal(zelk::test::kFatalTitle, IDCANCEL);
+    EXPECT_EQ(-1, music_->CreateSegmentFromFile(&out, F(LocalMedia("media_tone.wav")), TRUE, FALSE, nullptr));
+    auto& boxes = fatal.Wait();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(zelk::test::FatalBox("Download"), boxes[0].text);
+  }
+  ASSERT_NE(nullptr, out) << "the segment is handed to the game";
+  ASSERT_NE(nullptr, g_loaded);
+  EXPECT_EQ(g_loaded, out->GetSegment());
+  EXPECT_EQ((std::vector<iMusicSegment*>{listed}), music_->Segments()) << "not listed";
+  EXPECT_EQ(-1, music_->ReleaseSegment(out)) << "not the manager's to delete";
+  EXPECT_EQ((std::vector<iMusicSegment*>{listed}), music_->Segments());
+  // Its 3D path was made before the download failed.
+  EXPECT_NE(nullptr, out->GetAudioPath());
+  EXPECT_EQ(E_FAIL, out->Play(DMUS_SEGF_DEFAULT, nullptr)) << "nothing downloaded yet";
+  EXPECT_EQ(S_OK, out->DownloadInstruments(nullptr));
+  EXPECT_EQ(S_OK, out->Play(DMUS_SEGF_DEFAULT, nullptr));
+  EXPECT_EQ(S_OK, out->Stop(0));
+  delete out;  // the game's
+  EXPECT_LE(g_loaded->Release(), g_othersHold) << "deleting it let go of the segment";
+  EXPECT_EQ((std::vector<iMusicSegment*>{listed}), music_->Segments());
+}
+
+TEST_F(MusicTest, ASegmentWhose3DPathCannotBeMadeIsReportedAndHandedOverUnlisted) {
   VtableHook hook(music_->GetPerformance(), EntryOf(&IDirectMusicPerformance8::GetParamEx) + 1);
   hook.Replace(EntryOf(&IDirectMusicPerformance8::CreateStandardAudioPath), reinterpret_cast<void*>(NoPath));
+  LoadWatch watch(music_->GetLoader(), false);
   CGameMusic* music = music_.get();
   BoxAnswerer fatal(zelk::test::kFatalTitle, IDCANCEL, 2);
   iMusicSegment* out = nullptr;
@@ -346,15 +512,25 @@ TEST_F(MusicTest, ASegmentWhose3DPathCannotBeMadeIsReportedAndFreed) {
   ASSERT_EQ(2u, boxes.size());
   EXPECT_EQ(zelk::test::FatalBox("CreateStandardAudioPath"), boxes[0].text);
   EXPECT_EQ(zelk::test::FatalBox("SetParam"), boxes[1].text);
-  EXPECT_EQ(nullptr, out);
+  ASSERT_NE(nullptr, out);
+  ASSERT_NE(nullptr, g_loaded);
+  EXPECT_EQ(g_loaded, out->GetSegment());
+  EXPECT_EQ(nullptr, out->GetAudioPath());
   EXPECT_TRUE(music->Segments().empty());
+  EXPECT_EQ(-1, music->ReleaseSegment(out));
+  delete out;
+  EXPECT_LE(g_loaded->Release(), g_othersHold);
 
-  // The background in mode 0 is then loaded without a segment: play and stop do nothing.
+  // The background in mode 0 deletes such a segment itself and is loaded
+  // without one: play and stop do nothing.
+  g_loaded = nullptr;
   BoxAnswerer again(zelk::test::kFatalTitle, IDCANCEL, 2);
   EXPECT_EQ(0, music->LoadBackground(F(LocalMedia("media_tone.wav"))));
-  again.Wait();
+  EXPECT_EQ(2u, again.Wait().size());
   EXPECT_TRUE(music->IsBackgroundLoaded());
   EXPECT_EQ(nullptr, music->BackgroundSegment());
+  ASSERT_NE(nullptr, g_loaded);
+  EXPECT_LE(g_loaded->Release(), g_othersHold) << "the background let go of the segment";
   EXPECT_EQ(0, music->PlayBackground());
   EXPECT_EQ(0, music->StopBackground());
   EXPECT_TRUE(music->Segments().empty());

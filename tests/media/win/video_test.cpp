@@ -1,9 +1,10 @@
 // The video player through a real DirectShow graph (Wine's quartz with
 // GStreamer) on the one-second AVI the build made: played to its end with
 // WM_VIDEONOTIFY forwarded, stopped midway, played twice, the COM count it
-// keeps, and the failure paths (a graph that cannot be made, a Run that
-// fails). Wine's video window does not implement put_MessageDrain
-// (E_NOTIMPL); the result is not checked, as the player never checks it.
+// keeps, the order in which it releases the graph, and the failure paths (a
+// graph that cannot be made, a Run that fails). Wine's video window does not
+// implement put_MessageDrain (E_NOTIMPL); the result is not checked, as the
+// player never checks it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ZelkMedia.h"
 #include "media/win/video.h"
@@ -120,6 +122,87 @@ TEST(VideoCom, APlayWhoseCoInitializeFailedDoesNotUninitialise) {
     CoUninitialize();
     CoUninitialize();
   }).join();
+}
+
+// ---- the order in which the graph's interfaces are released ------------------------
+
+using ReleaseFn = ULONG(STDMETHODCALLTYPE*)(IUnknown*);
+struct HookedRelease {
+  void* iface;
+  const char* name;
+  ReleaseFn original;
+};
+std::vector<HookedRelease> g_hookedReleases;
+std::vector<std::string> g_released;
+
+ULONG STDMETHODCALLTYPE RecordRelease(IUnknown* self) {
+  for (const HookedRelease& h : g_hookedReleases) {
+    if (h.iface == self) {
+      g_released.push_back(h.name);
+      return h.original(self);
+    }
+  }
+  ADD_FAILURE() << "a Release of an interface nobody hooked";
+  return 0;
+}
+
+// Hooks Release on the player's four interfaces of the real graph and keeps
+// a reference of its own, so that the graph outlives the player's releases
+// and the tables can be put back before it goes.
+class ReleaseRecorder {
+ public:
+  explicit ReleaseRecorder(const zelk::media::FilterGraph& graph) : graph_(graph.builder) {
+    graph_->AddRef();
+    g_hookedReleases.clear();
+    g_released.clear();
+    Hook(graph.builder, EntryOf(&IGraphBuilder::ShouldOperationContinue) + 1, "graph builder");
+    Hook(graph.control, EntryOf(&IMediaControl::StopWhenReady) + 1, "media control");
+    Hook(graph.events, EntryOf(&IMediaEventEx::GetNotifyFlags) + 1, "media events");
+    Hook(graph.window, EntryOf(&IVideoWindow::IsCursorHidden) + 1, "video window");
+  }
+  // Puts the tables back; gives the count left once the graph is let go.
+  ULONG LetGo() {
+    hooks_.clear();
+    g_hookedReleases.clear();
+    return graph_->Release();
+  }
+
+ private:
+  void Hook(void* iface, int entries, const char* name) {
+    for (const HookedRelease& h : g_hookedReleases) ASSERT_NE(h.iface, iface) << name;
+    hooks_.push_back(std::make_unique<VtableHook>(iface, entries));
+    auto original = reinterpret_cast<ReleaseFn>(
+        hooks_.back()->Replace(EntryOf(&IUnknown::Release), reinterpret_cast<void*>(RecordRelease)));
+    g_hookedReleases.push_back({iface, name, original});
+  }
+  IGraphBuilder* graph_;
+  std::vector<std::unique_ptr<VtableHook>> hooks_;
+};
+
+TEST_F(VideoTest, StopAndDestructionReleaseTheGraphsInterfacesInTheirOrders) {
+  // The test's own COM count keeps the graph's library in while the test
+  // holds the graph past the player.
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  Play();
+  ASSERT_TRUE(video_->Graph().Held());
+  ASSERT_NE(nullptr, video_->Graph().window);
+  {
+    ReleaseRecorder recorder(video_->Graph());
+    video_->Stop();
+    EXPECT_EQ((std::vector<std::string>{"media events", "media control", "graph builder", "video window"}),
+              g_released);
+    EXPECT_EQ(0u, recorder.LetGo()) << "the player let go of every interface";
+  }
+  Play();
+  ASSERT_TRUE(video_->IsPlaying());
+  {
+    ReleaseRecorder recorder(video_->Graph());
+    video_.reset();  // playing: released, not stopped
+    EXPECT_EQ((std::vector<std::string>{"media control", "media events", "graph builder", "video window"}),
+              g_released);
+    EXPECT_EQ(0u, recorder.LetGo());
+  }
+  CoUninitialize();
 }
 
 // ---- a graph that cannot be made, a Run that fails -------------------------------
