@@ -74,6 +74,54 @@ bool Press(WORD vk) {
   return SendInput(2, in, sizeof(INPUT)) == 2;
 }
 
+// What reaches the edit windows' own procedure, beneath the controls': while
+// a recorder lives the system edit class's procedure is its Record, so an
+// edit window made meanwhile has Record as the procedure that its control
+// saves and passes messages on to. A single-line edit control ignores the
+// characters of Enter and Tab, so only this shows whether they were passed on.
+class EditClassRecorder {
+ public:
+  struct Seen {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+  };
+  EditClassRecorder() {
+    seen_.clear();
+    original_ = SwapClassProc(Record);
+  }
+  ~EditClassRecorder() { SwapClassProc(original_); }
+  EditClassRecorder(const EditClassRecorder&) = delete;
+  EditClassRecorder& operator=(const EditClassRecorder&) = delete;
+
+  static WNDPROC Proc() { return Record; }
+  bool Saw(HWND window, UINT message, WPARAM w) const {
+    return std::any_of(seen_.begin(), seen_.end(),
+                       [&](const Seen& s) { return s.window == window && s.message == message && s.wParam == w; });
+  }
+  bool SawChar(HWND window, WPARAM c) const { return Saw(window, WM_CHAR, c); }
+  bool Saw(UINT message) const {
+    return std::any_of(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.message == message; });
+  }
+
+ private:
+  static WNDPROC SwapClassProc(WNDPROC proc) {
+    HWND probe = CreateWindowExA(0, "EDIT", nullptr, WS_POPUP, 0, 0, 8, 8, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    EXPECT_NE(nullptr, probe);
+    auto old = reinterpret_cast<WNDPROC>(SetClassLongA(probe, GCL_WNDPROC, reinterpret_cast<LONG>(proc)));
+    DestroyWindow(probe);
+    return old;
+  }
+  static LRESULT CALLBACK Record(HWND window, UINT message, WPARAM w, LPARAM l) {
+    seen_.push_back({window, message, w});
+    return CallWindowProcA(original_, window, message, w, l);
+  }
+  // Static: the windows made while a recorder lived keep Record after it.
+  static inline std::vector<Seen> seen_;
+  static inline WNDPROC original_ = nullptr;
+};
+
 class EditTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -197,31 +245,43 @@ TEST_F(EditTest, TheFourOptionsSetTheEditStyles) {
 // ---- typing and the four messages -------------------------------------------------------
 
 TEST_F(EditTest, TypedKeysReachTheTextAndEnterUpDownTellTheGameWindow) {
+  EditClassRecorder recorder;
   iCustomEdit* c = Make(10, 10);
   ASSERT_NE(nullptr, c);
+  ASSERT_EQ(EditClassRecorder::Proc(), c->GetOldWndProc());
+  HWND window = c->GetHWnd();
   ASSERT_TRUE(Type(c, "zelk42", "zelk42"));
-  const WPARAM edit = reinterpret_cast<WPARAM>(c->GetHWnd());
+  EXPECT_TRUE(recorder.SawChar(window, 'z'));
+  const WPARAM edit = reinterpret_cast<WPARAM>(window);
   ASSERT_TRUE(PressAndWait(VK_RETURN, 1));
   ASSERT_TRUE(PressAndWait(VK_UP, 2));
   ASSERT_TRUE(PressAndWait(VK_DOWN, 3));
   EXPECT_EQ((std::vector<Told>{{WM_EDITRETURN, edit}, {WM_EDITUP, edit}, {WM_EDITDOWN, edit}}), g_told);
   Pump();
-  // Enter's character never reached the text.
+  // Enter's key went on to the edit window; its character never did.
+  EXPECT_TRUE(recorder.Saw(window, WM_KEYDOWN, VK_RETURN));
+  EXPECT_FALSE(recorder.SawChar(window, '\r'));
   EXPECT_STREQ("zelk42", c->GetText());
 }
 
 TEST_F(EditTest, TheProcedureSwallowsEnterAndTabCharactersAndRightButtonUps) {
+  EditClassRecorder recorder;
   iCustomEdit* c = Make(10, 10);
   ASSERT_NE(nullptr, c);
+  ASSERT_EQ(EditClassRecorder::Proc(), c->GetOldWndProc());
   HWND edit = c->GetHWnd();
   EXPECT_NE(0, c->SetText("ab"));
   SendMessageA(edit, EM_SETSEL, 2, 2);
   EXPECT_EQ(0, SendMessageA(edit, WM_CHAR, '\r', 0));
   EXPECT_EQ(0, SendMessageA(edit, WM_CHAR, '\t', 0));
   EXPECT_EQ(0, SendMessageA(edit, WM_RBUTTONUP, 0, MAKELPARAM(3, 3)));
+  EXPECT_FALSE(recorder.SawChar(edit, '\r'));
+  EXPECT_FALSE(recorder.SawChar(edit, '\t'));
+  EXPECT_FALSE(recorder.Saw(WM_RBUTTONUP));
   EXPECT_STREQ("ab", c->GetText());
   // Anything else goes on to the edit window's own procedure.
   SendMessageA(edit, WM_CHAR, 'c', 0);
+  EXPECT_TRUE(recorder.SawChar(edit, 'c'));
   EXPECT_STREQ("abc", c->GetText());
   // The key messages sent straight to the window are told too.
   SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
@@ -244,10 +304,12 @@ TEST_F(EditTest, GetTextReadsAtMost255Characters) {
 // ---- focus and Tab ---------------------------------------------------------------------
 
 TEST_F(EditTest, TabTellsTheGameThenWalksToTheNextVisibleControl) {
+  EditClassRecorder recorder;
   iCustomEdit* a = Make(0, 0);
   iCustomEdit* b = Make(0, 30);
   iCustomEdit* c = Make(0, 60);
   ASSERT_TRUE(a && b && c);
+  ASSERT_EQ(EditClassRecorder::Proc(), c->GetOldWndProc());
   EXPECT_EQ(c, GetActiveCustomEdit());
   ASSERT_TRUE(PressAndWait(VK_TAB, 1));
   EXPECT_EQ((Told{WM_EDITTAB, reinterpret_cast<WPARAM>(c->GetHWnd())}), g_told[0]);
@@ -260,7 +322,10 @@ TEST_F(EditTest, TabTellsTheGameThenWalksToTheNextVisibleControl) {
   EXPECT_EQ(c, GetActiveCustomEdit());
   EXPECT_EQ(c->GetHWnd(), GetFocus());
   Pump();
-  // No tab character got into any text.
+  // The Tab keys went on to the edit windows; their characters never did.
+  EXPECT_TRUE(recorder.Saw(c->GetHWnd(), WM_KEYDOWN, VK_TAB));
+  EXPECT_FALSE(recorder.SawChar(a->GetHWnd(), '\t'));
+  EXPECT_FALSE(recorder.SawChar(c->GetHWnd(), '\t'));
   EXPECT_STREQ("", a->GetText());
   EXPECT_STREQ("", c->GetText());
 }
