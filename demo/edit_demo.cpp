@@ -1,6 +1,8 @@
 // The demo's text-entry box and surface bitmap.
 #include "edit_demo.h"
 
+#include <mmsystem.h>
+
 namespace {
 
 char* F(const char* s) { return const_cast<char*>(s); }
@@ -70,5 +72,9 @@ void EditDemo::DrawOnBack() {
   if (badge_)
     display_->BltSurface(display_->GetWidth() - badge_->GetWidth() - 8, 96, badge_, display_->GetBackBitmap(),
                          false);
+  // The box's caret blinks at the system's rate, on for the first half of
+  // each period.
+  const UINT blink = GetCaretBlinkTime();
+  caretOn_ = blink == 0 || blink == INFINITE || timeGetTime() % (2 * blink) < blink;
   ShowCustomEdit();
 }

@@ -26,6 +26,8 @@ class EditDemo {
   void OnReturn(int frame);
   // The received line, into the screen bitmap.
   void DrawText(iBitmapX* screen);
+  // The last frame drew the box in the on half of its caret's blink.
+  bool CaretWasOn() const { return caretOn_; }
   // Onto the back buffer, between UpdateScreen and Present: the badge and the box.
   void DrawOnBack();
 
@@ -36,6 +38,7 @@ class EditDemo {
   iCustomEdit* box_ = nullptr;
   iBitmapX* badge_ = nullptr;  // a surface bitmap, owned by the display
   std::string received_;
+  bool caretOn_ = false;
 };
 
 #endif

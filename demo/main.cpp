@@ -241,7 +241,9 @@ int RunScreen(bool played) {
   g_media = new MediaDemo(window);  // background music through the run
   const DWORD start = timeGetTime();
   int frame = 0;
-  for (; (frame < kFrames || played) && !player->Quit() && PumpMessages(); ++frame) {
+  // A few frames more while the text box's caret blinks off, so that the
+  // screenshot's frame shows it after what was typed.
+  for (; (frame < kFrames || played || !edit->CaretWasOn()) && !player->Quit() && PumpMessages(); ++frame) {
     g_frame = frame;
     player->Update(frame);
     edit->Update(frame);

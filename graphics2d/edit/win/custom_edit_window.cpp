@@ -1,9 +1,12 @@
 // CCustomEdit's edit window: made as a child "EDIT" window of the game window
 // with CustomEditWndProc in place of its own procedure, shown, hidden, read
-// and written, and copied each frame into the control's surface bitmap and
-// from there onto the display's back buffer.
+// and written, and copied each frame, with its caret, into the control's
+// surface bitmap and from there onto the display's back buffer.
+#include <windows.h>
+#include <mmsystem.h>
 #include <string.h>
 
+#include "graphics2d/edit/caret.h"
 #include "graphics2d/edit/custom_edit.h"
 #include "graphics2d/edit/edit_platform.h"
 
@@ -35,6 +38,33 @@ bool TellParent(HWND window, UINT message) {
   if (!parent) parent = GetParent(window);
   SendMessageA(parent, message, reinterpret_cast<WPARAM>(window), 0);
   return IsWindow(window) != FALSE;
+}
+
+// The edit control makes its caret 1 pixel wide and one line of its font
+// high; the system font stands in while none is set.
+int32_t CaretHeight(HWND edit, HDC dc) {
+  auto font = reinterpret_cast<HGDIOBJ>(SendMessageA(edit, WM_GETFONT, 0, 0));
+  HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+  TEXTMETRICA metrics = {};
+  const BOOL measured = GetTextMetricsA(dc, &metrics);
+  if (old) SelectObject(dc, old);
+  return measured ? static_cast<int32_t>(metrics.tmHeight) : 0;
+}
+
+// The system draws the caret on the screen apart from the window's own
+// painting, so a copy of that painting lacks it: it is added here while the
+// edit window has the focus (and so the caret), by the system's blink rate.
+void DrawCaret(HWND edit, HDC dc, int32_t width, int32_t height) {
+  if (GetFocus() != edit) return;
+  POINT at;
+  if (!GetCaretPos(&at)) return;
+  // The edit window has no border: its client area is the whole surface.
+  const zelk::CaretPlace caret = {static_cast<int32_t>(at.x), static_cast<int32_t>(at.y), 1, CaretHeight(edit, dc)};
+  RECT box;
+  if (!zelk::CaretToDraw(caret, width, height, timeGetTime(), GetCaretBlinkTime(), &box)) return;
+  // A solid system caret inverts what lies under it: black on the white
+  // field, as the text is, and white where it crosses a character.
+  PatBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, DSTINVERT);
 }
 
 }  // namespace
@@ -108,6 +138,7 @@ long CCustomEdit::Draw() {
   // own device context holds on screen is the last frame presented over it
   // (and Wine's gives no pixels at all).
   SendMessageA(m_edit, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(g_hEditDC), PRF_CLIENT | PRF_ERASEBKGND);
+  DrawCaret(m_edit, g_hEditDC, m_width, m_height);
   surface->ReleaseDC(g_hEditDC);
   g_hEditDC = nullptr;
   m_display->BltSurface(m_x, m_y, m_surface, m_display->GetBackBitmap(), false);

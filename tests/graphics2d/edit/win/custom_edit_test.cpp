@@ -2,9 +2,12 @@
 // DirectDraw display, under Wine: typed into with injected keys (SendInput,
 // with the game window in the foreground) and driven with messages. What the
 // game window receives, the Tab walk, the focus, showing and hiding, the copy
-// onto the back buffer, and games that remove controls from their handlers.
+// onto the back buffer with the caret, and games that remove controls from
+// their handlers.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <mmsystem.h>
 #include <string.h>
 
 #include <algorithm>
@@ -73,6 +76,54 @@ bool Press(WORD vk) {
   in[1].ki.dwFlags = KEYEVENTF_KEYUP;
   return SendInput(2, in, sizeof(INPUT)) == 2;
 }
+
+// What reaches the edit windows' own procedure, beneath the controls': while
+// a recorder lives the system edit class's procedure is its Record, so an
+// edit window made meanwhile has Record as the procedure that its control
+// saves and passes messages on to. A single-line edit control ignores the
+// characters of Enter and Tab, so only this shows whether they were passed on.
+class EditClassRecorder {
+ public:
+  struct Seen {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+  };
+  EditClassRecorder() {
+    seen_.clear();
+    original_ = SwapClassProc(Record);
+  }
+  ~EditClassRecorder() { SwapClassProc(original_); }
+  EditClassRecorder(const EditClassRecorder&) = delete;
+  EditClassRecorder& operator=(const EditClassRecorder&) = delete;
+
+  static WNDPROC Proc() { return Record; }
+  bool Saw(HWND window, UINT message, WPARAM w) const {
+    return std::any_of(seen_.begin(), seen_.end(),
+                       [&](const Seen& s) { return s.window == window && s.message == message && s.wParam == w; });
+  }
+  bool SawChar(HWND window, WPARAM c) const { return Saw(window, WM_CHAR, c); }
+  bool Saw(UINT message) const {
+    return std::any_of(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.message == message; });
+  }
+
+ private:
+  static WNDPROC SwapClassProc(WNDPROC proc) {
+    HWND probe = CreateWindowExA(0, "EDIT", nullptr, WS_POPUP, 0, 0, 8, 8, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    EXPECT_NE(nullptr, probe);
+    auto old = reinterpret_cast<WNDPROC>(SetClassLongA(probe, GCL_WNDPROC, reinterpret_cast<LONG>(proc)));
+    DestroyWindow(probe);
+    return old;
+  }
+  static LRESULT CALLBACK Record(HWND window, UINT message, WPARAM w, LPARAM l) {
+    seen_.push_back({window, message, w});
+    return CallWindowProcA(original_, window, message, w, l);
+  }
+  // Static: the windows made while a recorder lived keep Record after it.
+  static inline std::vector<Seen> seen_;
+  static inline WNDPROC original_ = nullptr;
+};
 
 class EditTest : public ::testing::Test {
  protected:
@@ -197,31 +248,43 @@ TEST_F(EditTest, TheFourOptionsSetTheEditStyles) {
 // ---- typing and the four messages -------------------------------------------------------
 
 TEST_F(EditTest, TypedKeysReachTheTextAndEnterUpDownTellTheGameWindow) {
+  EditClassRecorder recorder;
   iCustomEdit* c = Make(10, 10);
   ASSERT_NE(nullptr, c);
+  ASSERT_EQ(EditClassRecorder::Proc(), c->GetOldWndProc());
+  HWND window = c->GetHWnd();
   ASSERT_TRUE(Type(c, "zelk42", "zelk42"));
-  const WPARAM edit = reinterpret_cast<WPARAM>(c->GetHWnd());
+  EXPECT_TRUE(recorder.SawChar(window, 'z'));
+  const WPARAM edit = reinterpret_cast<WPARAM>(window);
   ASSERT_TRUE(PressAndWait(VK_RETURN, 1));
   ASSERT_TRUE(PressAndWait(VK_UP, 2));
   ASSERT_TRUE(PressAndWait(VK_DOWN, 3));
   EXPECT_EQ((std::vector<Told>{{WM_EDITRETURN, edit}, {WM_EDITUP, edit}, {WM_EDITDOWN, edit}}), g_told);
   Pump();
-  // Enter's character never reached the text.
+  // Enter's key went on to the edit window; its character never did.
+  EXPECT_TRUE(recorder.Saw(window, WM_KEYDOWN, VK_RETURN));
+  EXPECT_FALSE(recorder.SawChar(window, '\r'));
   EXPECT_STREQ("zelk42", c->GetText());
 }
 
 TEST_F(EditTest, TheProcedureSwallowsEnterAndTabCharactersAndRightButtonUps) {
+  EditClassRecorder recorder;
   iCustomEdit* c = Make(10, 10);
   ASSERT_NE(nullptr, c);
+  ASSERT_EQ(EditClassRecorder::Proc(), c->GetOldWndProc());
   HWND edit = c->GetHWnd();
   EXPECT_NE(0, c->SetText("ab"));
   SendMessageA(edit, EM_SETSEL, 2, 2);
   EXPECT_EQ(0, SendMessageA(edit, WM_CHAR, '\r', 0));
   EXPECT_EQ(0, SendMessageA(edit, WM_CHAR, '\t', 0));
   EXPECT_EQ(0, SendMessageA(edit, WM_RBUTTONUP, 0, MAKELPARAM(3, 3)));
+  EXPECT_FALSE(recorder.SawChar(edit, '\r'));
+  EXPECT_FALSE(recorder.SawChar(edit, '\t'));
+  EXPECT_FALSE(recorder.Saw(WM_RBUTTONUP));
   EXPECT_STREQ("ab", c->GetText());
   // Anything else goes on to the edit window's own procedure.
   SendMessageA(edit, WM_CHAR, 'c', 0);
+  EXPECT_TRUE(recorder.SawChar(edit, 'c'));
   EXPECT_STREQ("abc", c->GetText());
   // The key messages sent straight to the window are told too.
   SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
@@ -244,10 +307,12 @@ TEST_F(EditTest, GetTextReadsAtMost255Characters) {
 // ---- focus and Tab ---------------------------------------------------------------------
 
 TEST_F(EditTest, TabTellsTheGameThenWalksToTheNextVisibleControl) {
+  EditClassRecorder recorder;
   iCustomEdit* a = Make(0, 0);
   iCustomEdit* b = Make(0, 30);
   iCustomEdit* c = Make(0, 60);
   ASSERT_TRUE(a && b && c);
+  ASSERT_EQ(EditClassRecorder::Proc(), c->GetOldWndProc());
   EXPECT_EQ(c, GetActiveCustomEdit());
   ASSERT_TRUE(PressAndWait(VK_TAB, 1));
   EXPECT_EQ((Told{WM_EDITTAB, reinterpret_cast<WPARAM>(c->GetHWnd())}), g_told[0]);
@@ -260,7 +325,10 @@ TEST_F(EditTest, TabTellsTheGameThenWalksToTheNextVisibleControl) {
   EXPECT_EQ(c, GetActiveCustomEdit());
   EXPECT_EQ(c->GetHWnd(), GetFocus());
   Pump();
-  // No tab character got into any text.
+  // The Tab keys went on to the edit windows; their characters never did.
+  EXPECT_TRUE(recorder.Saw(c->GetHWnd(), WM_KEYDOWN, VK_TAB));
+  EXPECT_FALSE(recorder.SawChar(a->GetHWnd(), '\t'));
+  EXPECT_FALSE(recorder.SawChar(c->GetHWnd(), '\t'));
   EXPECT_STREQ("", a->GetText());
   EXPECT_STREQ("", c->GetText());
 }
@@ -386,6 +454,160 @@ TEST_F(EditTest, ADrawWithoutASurfaceDrawsNothing) {
   EXPECT_EQ(0, c->Draw());
   ShowCustomEdit();
   for (uint32_t v : ReadSurface(back->GetSurface()).pixels) ASSERT_EQ(0u, v);
+}
+
+// ---- the caret -------------------------------------------------------------------------
+
+// A surface value of a system colour: 0x00RRGGBB on a 32-bit surface, 565 on a 16-bit one.
+uint32_t SurfaceColour(COLORREF c, int bytes) {
+  const uint32_t r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+  return bytes == 4 ? (r << 16 | g << 8 | b) : ((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+}
+
+// A pixel with every colour bit flipped, as the system's solid caret draws
+// over it.
+uint32_t Inverted(uint32_t v, int bytes) { return v ^ (bytes == 4 ? 0x00FFFFFFu : 0xFFFFu); }
+
+// Where the edit control puts its caret after the first `chars` characters
+// of its text, worked from its formatting rectangle and its font: the
+// text's width right of the rectangle's left edge, at its top, one line of
+// the font (the system font while none is set) high.
+struct CaretColumn {
+  int x, top, height;
+};
+
+CaretColumn CaretAfter(HWND edit, const char* text, int chars) {
+  RECT format = {};
+  SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  auto font = reinterpret_cast<HGDIOBJ>(SendMessageA(edit, WM_GETFONT, 0, 0));
+  HDC dc = GetDC(edit);
+  HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+  TEXTMETRICA metrics = {};
+  GetTextMetricsA(dc, &metrics);
+  SIZE size = {};
+  if (chars > 0) GetTextExtentPoint32A(dc, text, chars, &size);
+  SelectObject(dc, old);
+  ReleaseDC(edit, dc);
+  return {static_cast<int>(format.left + size.cx), static_cast<int>(format.top), static_cast<int>(metrics.tmHeight)};
+}
+
+// The system's caret shows for the first blink time of every period of
+// twice that, by timeGetTime.
+bool CaretOnAt(DWORD now, UINT blink) { return now % (2 * blink) < blink; }
+
+class CaretTest : public EditTest {
+ protected:
+  void SetUp() override {
+    EditTest::SetUp();
+    blink_ = GetCaretBlinkTime();
+    // Off halves need a blinking caret: Wine's default is 500 ms.
+    ASSERT_TRUE(blink_ != 0 && blink_ != INFINITE && blink_ < 5000) << blink_;
+  }
+
+  // The back buffer, marked, with the controls drawn on it at a moment when
+  // the caret is on (or off): waits for that half of the blink period, and
+  // keeps a frame only when the clock read before and after the drawing
+  // lies in that same half.
+  SurfacePixels DrawWhenCaret(bool on) {
+    iBitmapX* back = display_->GetBackBitmap();
+    for (int tries = 0; tries < 20; ++tries) {
+      Pump();
+      const DWORD before = timeGetTime();
+      if (CaretOnAt(before, blink_) != on) {
+        const DWORD left = blink_ - before % blink_;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, left + 1, QS_ALLINPUT);
+        continue;
+      }
+      EXPECT_EQ(0, display_->FillSurface(back, kMarker));
+      ShowCustomEdit();
+      const DWORD after = timeGetTime();
+      if (after - before < blink_ && CaretOnAt(after, blink_) == on) return ReadSurface(back->GetSurface());
+    }
+    ADD_FAILURE() << "no frame inside one half of the caret's blink period";
+    return {};
+  }
+
+  // Frames `on` and `off` agree everywhere except in the caret's column of
+  // the control at (left, top), which `on` has inverted.
+  static void ExpectCaretOnlyIn(const SurfacePixels& on, const SurfacePixels& off, int left, int top,
+                                const CaretColumn& caret) {
+    ASSERT_EQ(off.pixels.size(), on.pixels.size());
+    ASSERT_FALSE(on.pixels.empty());
+    int inverted = 0;
+    for (int y = 0; y < on.height; ++y)
+      for (int x = 0; x < on.width; ++x) {
+        const bool in = x == left + caret.x && y >= top + caret.top && y < top + caret.top + caret.height;
+        if (in) {
+          ASSERT_EQ(Inverted(off.At(x, y), on.bytes), on.At(x, y)) << x << "," << y;
+          ++inverted;
+        } else {
+          ASSERT_EQ(off.At(x, y), on.At(x, y)) << x << "," << y;
+        }
+      }
+    EXPECT_EQ(caret.height, inverted);
+  }
+
+  static constexpr uint32_t kMarker = 0x4210;
+  UINT blink_ = 0;
+};
+
+TEST_F(CaretTest, IsDrawnRightOfTheTypedTextWhileOnAndNotWhileOff) {
+  iCustomEdit* c = Make(12, 30, 100, 20);
+  ASSERT_NE(nullptr, c);
+  ASSERT_TRUE(Type(c, "zelk42", "zelk42"));
+  const CaretColumn caret = CaretAfter(c->GetHWnd(), "zelk42", 6);
+  ASSERT_GT(caret.x, 20);
+  ASSERT_GT(caret.height, 8);
+  ASSERT_LE(caret.top + caret.height, 20);
+  const SurfacePixels on = DrawWhenCaret(true);
+  const SurfacePixels off = DrawWhenCaret(false);
+  ExpectCaretOnlyIn(on, off, 12, 30, caret);
+  // Past the text, the off frame has the plain field there and the on
+  // frame a bar of the text's colour: black on white.
+  const int bytes = on.bytes;
+  for (int y = 30 + caret.top; y < 30 + caret.top + caret.height; ++y) {
+    EXPECT_EQ(SurfaceColour(GetSysColor(COLOR_WINDOW), bytes), off.At(12 + caret.x, y)) << y;
+    EXPECT_EQ(SurfaceColour(GetSysColor(COLOR_WINDOWTEXT), bytes), on.At(12 + caret.x, y)) << y;
+  }
+}
+
+TEST_F(CaretTest, MovesWithTheEditControlsCaret) {
+  iCustomEdit* c = Make(12, 30, 100, 20);
+  ASSERT_NE(nullptr, c);
+  HWND edit = c->GetHWnd();
+  ASSERT_TRUE(Type(c, "zelk42", "zelk42"));
+  ASSERT_TRUE(Press(VK_HOME));
+  ASSERT_TRUE(PumpUntil([&] { return SendMessageA(edit, EM_GETSEL, 0, 0) == 0; }));
+  const CaretColumn home = CaretAfter(edit, "zelk42", 0);
+  SurfacePixels off = DrawWhenCaret(false);
+  ExpectCaretOnlyIn(DrawWhenCaret(true), off, 12, 30, home);
+  // Two to the right: after "ze".
+  ASSERT_TRUE(Press(VK_RIGHT) && Press(VK_RIGHT));
+  ASSERT_TRUE(PumpUntil([&] { return SendMessageA(edit, EM_GETSEL, 0, 0) == MAKELRESULT(2, 2); }));
+  const CaretColumn after2 = CaretAfter(edit, "zelk42", 2);
+  ASSERT_GT(after2.x, home.x);
+  off = DrawWhenCaret(false);
+  ExpectCaretOnlyIn(DrawWhenCaret(true), off, 12, 30, after2);
+}
+
+TEST_F(CaretTest, IsDrawnOnlyInTheControlThatHasTheFocus) {
+  iCustomEdit* a = Make(12, 30, 100, 20);
+  iCustomEdit* b = Make(12, 60, 100, 20);
+  ASSERT_TRUE(a && b);
+  b->SetText("b");
+  SetActiveCustomEdit(a);
+  ASSERT_TRUE(Type(a, "zelk", "zelk"));
+  const CaretColumn caret = CaretAfter(a->GetHWnd(), "zelk", 4);
+  const SurfacePixels off = DrawWhenCaret(false);
+  ExpectCaretOnlyIn(DrawWhenCaret(true), off, 12, 30, caret);
+  // The game takes the focus: no control shows a caret, even while on.
+  SetFocus(window_);
+  ASSERT_EQ(window_, GetFocus());
+  ExpectCaretOnlyIn(DrawWhenCaret(true), off, 12, 30, {caret.x, caret.top, 0});
+  // Given back, it is there again.
+  SetActiveCustomEdit(nullptr);
+  ASSERT_EQ(a->GetHWnd(), GetFocus());
+  ExpectCaretOnlyIn(DrawWhenCaret(true), off, 12, 30, caret);
 }
 
 // ---- the end of a control ----------------------------------------------------------------
