@@ -110,18 +110,6 @@ TEST(Mapped, ATriangleIsFilledLockedAndDrawnWithItsTexture) {
 
 // ---- a buffer that cannot be made or locked -------------------------------------
 
-HRESULT WINAPI NoVertexBuffer(IDirect3DDevice9*, UINT, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9**, HANDLE*) {
-  return D3DERR_OUTOFVIDEOMEMORY;
-}
-
-// A refused lock that still hands out a pointer: into g_lockScratch, so a
-// write after the refusal shows.
-std::vector<uint8_t> g_lockScratch;
-HRESULT WINAPI LockRefused(IDirect3DVertexBuffer9*, UINT, UINT, void** data, DWORD) {
-  *data = g_lockScratch.data();
-  return D3DERR_INVALIDCALL;
-}
-
 // A triangle over the middle of the screen in white, unlit.
 void FillTriangle(iMapped* mapped) {
   tagVertex* v = mapped->Lock();

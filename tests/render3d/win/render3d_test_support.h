@@ -174,6 +174,20 @@ class SlotHook {
   void* original_;
 };
 
+// Hooks shared by the tests: the device cannot make a vertex buffer...
+inline HRESULT WINAPI NoVertexBuffer(IDirect3DDevice9*, UINT, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9**,
+                                     HANDLE*) {
+  return D3DERR_OUTOFVIDEOMEMORY;
+}
+
+// ...or a vertex buffer refuses its lock yet hands out a pointer: into
+// g_lockScratch, so that a write after the refusal shows there.
+inline std::vector<uint8_t> g_lockScratch;
+inline HRESULT WINAPI LockRefused(IDirect3DVertexBuffer9*, UINT, UINT, void** data, DWORD) {
+  *data = g_lockScratch.data();
+  return D3DERR_INVALIDCALL;
+}
+
 inline D3DFORMAT LevelFormat(IDirect3DTexture9* texture) {
   D3DSURFACE_DESC desc = {};
   texture->GetLevelDesc(0, &desc);

@@ -9,7 +9,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,23 +101,11 @@ HRESULT WINAPI EndNotAvailable(ID3DXSprite* self) {
   return D3DERR_NOTAVAILABLE;
 }
 
-HRESULT WINAPI NoVertexBuffer(IDirect3DDevice9*, UINT, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9**, HANDLE*) {
-  return D3DERR_OUTOFVIDEOMEMORY;
-}
-
 // D3DX asks the device for its display mode when it makes a font: without
 // one it makes none.
 HRESULT WINAPI NoDisplayMode(IDirect3DDevice9*, UINT, D3DDISPLAYMODE*) { return D3DERR_INVALIDCALL; }
 
 HRESULT WINAPI NoLight(IDirect3DDevice9*, DWORD, const D3DLIGHT9*) { return D3DERR_INVALIDCALL; }
-
-// A refused lock that still hands out a pointer: into g_lockScratch, so a
-// write after the refusal shows.
-std::vector<uint8_t> g_lockScratch;
-HRESULT WINAPI LockRefused(IDirect3DVertexBuffer9*, UINT, UINT, void** data, DWORD) {
-  *data = g_lockScratch.data();
-  return D3DERR_INVALIDCALL;
-}
 
 // What one ID3DXFont::DrawTextA was given.
 struct FontCall {
@@ -143,12 +133,12 @@ class FontCalls {
     D3DXFONT_DESCA desc = {};
     desc.Height = 12;
     D3DXCreateFontIndirectA(device, &desc, &font_);  // lends the table all fonts share
-    hook_ = new SlotHook(font_, ComEntry(&ID3DXFont::DrawTextA), reinterpret_cast<void*>(RecordDrawText));
+    hook_.reset(new SlotHook(font_, ComEntry(&ID3DXFont::DrawTextA), reinterpret_cast<void*>(RecordDrawText)));
     g_fontDrawText = hook_->Original<FontDrawTextFn>();
     g_fontCalls.clear();
   }
   ~FontCalls() {
-    delete hook_;
+    hook_.reset();
     font_->Release();
   }
   FontCalls(const FontCalls&) = delete;
@@ -157,7 +147,7 @@ class FontCalls {
 
  private:
   ID3DXFont* font_ = nullptr;
-  SlotHook* hook_ = nullptr;
+  std::unique_ptr<SlotHook> hook_;
 };
 
 TEST(Renderer, CreateGivesTheWindowACaptionItsClientSizeAndTheMiddleOfTheScreen) {
@@ -520,12 +510,13 @@ TEST(Renderer, TextIsDrawnFromItsTopLeftCorner) {
   m.renderer->DrawText(100, 150, 0xFF00FF00, "%s=%d", "FPS", 60);
   BackBuffer back = ReadBackBuffer(d);
   ASSERT_EQ(kW, back.width);
-  int inside = 0, outside = 0;
+  int inside = 0, outside = 0, left = kW, top = kH;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       // Blended green on the black clear colour: no red or blue anywhere.
       EXPECT_EQ(0u, back.At(x, y) & 0xFF00FF) << x << "," << y;
       const bool green = back.At(x, y) != 0;
+      if (green) left = std::min(left, x), top = std::min(top, y);
       // The sprite's filtering may spread a glyph's edge by a pixel.
       if (x >= 99 && x < 200 && y >= 149 && y < 170)
         inside += green;
@@ -534,6 +525,9 @@ TEST(Renderer, TextIsDrawnFromItsTopLeftCorner) {
     }
   EXPECT_GT(inside, 10);
   EXPECT_EQ(0, outside) << "nothing above or left of (100, 150) but the edge";
+  // The glyphs start at the corner, give or take their bearing and leading.
+  EXPECT_LE(left, 102);
+  EXPECT_LE(top, 154);
   m.renderer->EndScene();
 }
 
@@ -765,6 +759,8 @@ TEST(Renderer, ASetUpThatCannotMakeItsVertexBufferOrItsFontReportsItAndFails) {
     EXPECT_EQ(E_FAIL, result) << c.text;
     ASSERT_EQ(1u, boxes.size()) << c.text;
     EXPECT_EQ(FatalBox(c.text), boxes[0].text);
+    // A renderer left with a device would show the loaders' boxes below.
+    ASSERT_EQ(nullptr, r.GetDevice()) << c.text;
     ExpectRefusesEverything(&r);
   }
 }
