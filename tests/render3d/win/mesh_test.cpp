@@ -1,6 +1,8 @@
 // Vertex buffers and meshes on Wine's Direct3D 9: buffer sizes and counts,
-// a triangle filled and drawn with a texture, and a text .x mesh with two
-// materials and a texture, drawn, with its missing file and texture reports.
+// a triangle filled and drawn with a texture, a buffer that cannot be made
+// or locked (through hooks on the real device and buffer), and a text .x
+// mesh with two materials and a texture, drawn, with its missing file and
+// texture reports.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,6 +106,90 @@ TEST(Mapped, ATriangleIsFilledLockedAndDrawnWithItsTexture) {
   d->GetTexture(0, &bound);
   EXPECT_EQ(nullptr, bound);
   m.renderer->EndScene();
+}
+
+// ---- a buffer that cannot be made or locked -------------------------------------
+
+// A triangle over the middle of the screen in white, unlit.
+void FillTriangle(iMapped* mapped) {
+  tagVertex* v = mapped->Lock();
+  ASSERT_NE(nullptr, v);
+  v[0] = {-1.0f, -1.0f, 0.5f, 0xFFFFFFFF, 0.0f, 0.0f};
+  v[1] = {0.0f, 1.0f, 0.5f, 0xFFFFFFFF, 0.0f, 0.0f};
+  v[2] = {1.0f, -1.0f, 0.5f, 0xFFFFFFFF, 0.0f, 0.0f};
+  mapped->Unlock();
+}
+
+TEST(Mapped, ABufferThatCannotBeMadeIsReportedAndTheObjectIsKeptWithoutOne) {
+  Made m;
+  IDirect3DDevice9* d = m.device();
+  ASSERT_NE(nullptr, d);
+  iMapped* bare = nullptr;
+  std::vector<BoxSeen> boxes;
+  {
+    SlotHook hook(d, ComEntry(&IDirect3DDevice9::CreateVertexBuffer), reinterpret_cast<void*>(NoVertexBuffer));
+    BoxAnswerer answer(kFatalTitle, IDCANCEL, 2, 2000);
+    bare = m.renderer->CreateMapped(3);
+    boxes = answer.Wait();
+  }
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(FatalBox("Create VextexBuffer Error! (CMapped)"), boxes[0].text);
+  ASSERT_NE(nullptr, bare);
+  EXPECT_EQ(std::vector<iMapped*>{bare}, m.renderer->MappedBuffers());
+  EXPECT_EQ(nullptr, bare->GetVertexBuffer());
+  EXPECT_EQ(3, bare->GetVertexCount());
+  {
+    BoxAnswerer answer(kFatalTitle, IDCANCEL, 1, 1000);
+    EXPECT_EQ(nullptr, bare->Lock());
+    EXPECT_TRUE(answer.Wait().empty()) << "a buffer that is not there is not reported again";
+  }
+
+  // A triangle that the device draws once leaves its buffer in stream 0:
+  // drawing the bare object must not draw it again.
+  d->SetRenderState(D3DRS_LIGHTING, FALSE);
+  m.renderer->ShowFPS(false);
+  m.renderer->SetBackgroundColor(0, 0, 255);
+  iMapped* triangle = m.renderer->CreateMapped(3);
+  ASSERT_NE(nullptr, triangle);
+  FillTriangle(triangle);
+  m.renderer->BeginScene();
+  triangle->Draw(nullptr, D3DPT_TRIANGLELIST, 1);
+  ASSERT_EQ(0xFFFFFFu, ReadBackBuffer(d).At(kW / 2, kH / 2));
+  m.renderer->EndScene();
+  m.renderer->BeginScene();
+  EXPECT_TRUE(FAILED(bare->Draw(nullptr, D3DPT_TRIANGLELIST, 1))) << "nothing was drawn";
+  EXPECT_EQ(0x0000FFu, ReadBackBuffer(d).At(kW / 2, kH / 2));
+  m.renderer->EndScene();
+
+  m.renderer->ReleaseMapped(bare);
+  EXPECT_EQ(std::vector<iMapped*>{triangle}, m.renderer->MappedBuffers());
+  // One more left to the renderer's destructor.
+  SlotHook hook(d, ComEntry(&IDirect3DDevice9::CreateVertexBuffer), reinterpret_cast<void*>(NoVertexBuffer));
+  BoxAnswerer answer(kFatalTitle, IDCANCEL);
+  EXPECT_NE(nullptr, m.renderer->CreateMapped(1));
+  EXPECT_EQ(1u, answer.Wait().size());
+}
+
+TEST(Mapped, ABufferThatCannotBeLockedIsReportedAndNothingIsWritten) {
+  Made m;
+  iMapped* mapped = m.renderer->CreateMapped(2);
+  ASSERT_NE(nullptr, mapped);
+  g_lockScratch.assign(48, 0xAB);
+  tagVertex* locked = reinterpret_cast<tagVertex*>(1);
+  std::vector<BoxSeen> boxes;
+  {
+    SlotHook hook(mapped->GetVertexBuffer(), ComEntry(&IDirect3DVertexBuffer9::Lock),
+                  reinterpret_cast<void*>(LockRefused));
+    BoxAnswerer answer(kFatalTitle, IDCANCEL, 2, 2000);
+    locked = mapped->Lock();
+    boxes = answer.Wait();
+  }
+  EXPECT_EQ(nullptr, locked);
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(FatalBox("can't lock vertex!"), boxes[0].text);
+  EXPECT_EQ(std::vector<uint8_t>(48, 0xAB), g_lockScratch);
+  EXPECT_NE(nullptr, mapped->Lock()) << "the buffer locks again once the device lets it";
+  mapped->Unlock();
 }
 
 // A text .x file: two quads side by side at depth 0.5 across the whole

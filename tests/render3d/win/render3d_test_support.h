@@ -1,5 +1,6 @@
-// Helpers of the renderer tests: a game window, the back buffer and
-// textures read back through a lock, and the debug log of one test.
+// Helpers of the renderer tests: a game window, the back buffer, the
+// presented window and textures read back, hooks on single operations of
+// Wine's Direct3D and D3DX objects, and the debug log of one test.
 #ifndef ZELK_TESTS_RENDER3D_WIN_RENDER3D_TEST_SUPPORT_H
 #define ZELK_TESTS_RENDER3D_WIN_RENDER3D_TEST_SUPPORT_H
 
@@ -7,6 +8,8 @@
 #include <d3d9.h>
 #include <d3dx9.h>
 #include <string.h>
+
+#include <stddef.h>
 
 #include <string>
 #include <vector>
@@ -102,6 +105,87 @@ inline std::vector<uint16_t> ReadTexture16(IDirect3DTexture9* texture, int width
   }
   texture->UnlockRect(0);
   return out;
+}
+
+// Lets the window's queued messages through for `ms` milliseconds (a
+// presented frame reaches the window's pixels only then).
+inline void PumpMessages(DWORD ms = 300) {
+  const DWORD start = GetTickCount();
+  do {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(10);
+  } while (GetTickCount() - start < ms);
+}
+
+// The pixel (x, y) of the window's client area as 0x00RRGGBB.
+inline uint32_t WindowPixel(HWND window, int x, int y) {
+  HDC dc = GetDC(window);
+  const COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(window, dc);
+  return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+// The entry of a COM interface's operation in its vtable: this compiler's
+// pointer to a virtual member holds 1 + the entry's byte offset.
+template <typename Member>
+int ComEntry(Member member) {
+  struct {
+    uintptr_t ptr;
+    ptrdiff_t adjust;
+  } rep;
+  static_assert(sizeof member == sizeof rep, "a pointer to member is two words");
+  memcpy(&rep, &member, sizeof rep);
+  return static_cast<int>((rep.ptr - 1) / sizeof(void*));
+}
+
+// Puts `function` into one entry of the vtable that `object` shares with
+// every object of its kind (all devices, all vertex buffers, all D3DX
+// fonts...), for as long as the hook lives. The shared table is written in
+// place, so objects made while the hook lives (a device inside
+// i3DRender::Create, the device calls D3DX makes) take it too. The function
+// has the operation's signature, the object as its first argument.
+class SlotHook {
+ public:
+  SlotHook(void* object, int entry, void* function)
+      : slot_(*static_cast<void***>(object) + entry), original_(*slot_) {
+    Write(function);
+  }
+  ~SlotHook() { Write(original_); }
+  SlotHook(const SlotHook&) = delete;
+  SlotHook& operator=(const SlotHook&) = delete;
+  // The operation the entry held, for a hook that passes the call on.
+  template <typename Fn>
+  Fn Original() const {
+    return reinterpret_cast<Fn>(original_);
+  }
+
+ private:
+  void Write(void* function) {
+    DWORD was = 0;
+    VirtualProtect(slot_, sizeof *slot_, PAGE_EXECUTE_READWRITE, &was);
+    *slot_ = function;
+    VirtualProtect(slot_, sizeof *slot_, was, &was);
+  }
+  void** slot_;
+  void* original_;
+};
+
+// Hooks shared by the tests: the device cannot make a vertex buffer...
+inline HRESULT WINAPI NoVertexBuffer(IDirect3DDevice9*, UINT, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9**,
+                                     HANDLE*) {
+  return D3DERR_OUTOFVIDEOMEMORY;
+}
+
+// ...or a vertex buffer refuses its lock yet hands out a pointer: into
+// g_lockScratch, so that a write after the refusal shows there.
+inline std::vector<uint8_t> g_lockScratch;
+inline HRESULT WINAPI LockRefused(IDirect3DVertexBuffer9*, UINT, UINT, void** data, DWORD) {
+  *data = g_lockScratch.data();
+  return D3DERR_INVALIDCALL;
 }
 
 inline D3DFORMAT LevelFormat(IDirect3DTexture9* texture) {

@@ -1,11 +1,17 @@
 // The renderer on Wine's Direct3D 9 (Mesa's software GL), windowed on the
-// Xvfb screen: set-up, states, the frame, matrices, points, lines, text and
-// the frame counter, read back from the device.
+// Xvfb screen: set-up, states, the frame, light, matrices, points, lines,
+// text, fonts and the frame counter, read back from the device, the window
+// and the font; the failing device calls reached through hooks on single
+// operations of the real objects.
 #include <gtest/gtest.h>
 
 #include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +37,118 @@ void ExpectMatrix(const float (&expected)[16], const D3DMATRIX& actual, const ch
 }
 
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+bool AnyNear(const BackBuffer& back, int cx, int cy, uint32_t colour) {
+  for (int y = cy - 1; y <= cy + 1; ++y)
+    for (int x = cx - 1; x <= cx + 1; ++x)
+      if (back.At(x, y) == colour) return true;
+  return false;
+}
+
+// Rows holding any pixel other than `background`.
+int InkRows(const BackBuffer& back, uint32_t background = 0) {
+  int rows = 0;
+  for (int y = 0; y < back.height; ++y)
+    for (int x = 0; x < back.width; ++x)
+      if (back.At(x, y) != background) {
+        ++rows;
+        break;
+      }
+  return rows;
+}
+
+DWORD RenderState(IDirect3DDevice9* d, D3DRENDERSTATETYPE state) {
+  DWORD v = 0xDEADBEEF;
+  d->GetRenderState(state, &v);
+  return v;
+}
+
+IDirect3DBaseTexture9* StageTexture(IDirect3DDevice9* d) {
+  IDirect3DBaseTexture9* texture = reinterpret_cast<IDirect3DBaseTexture9*>(1);
+  d->GetTexture(0, &texture);
+  if (texture != nullptr && texture != reinterpret_cast<IDirect3DBaseTexture9*>(1)) texture->Release();
+  return texture;
+}
+
+// ---- hooks on the real objects ------------------------------------------------
+
+typedef HRESULT(WINAPI* SetRenderStateFn)(IDirect3DDevice9*, D3DRENDERSTATETYPE, DWORD);
+SetRenderStateFn g_setRenderState;
+// Sets the state, then answers the ambient one with a code of its own.
+HRESULT WINAPI AmbientNotAvailable(IDirect3DDevice9* self, D3DRENDERSTATETYPE state, DWORD value) {
+  const HRESULT real = g_setRenderState(self, state, value);
+  return state == D3DRS_AMBIENT ? D3DERR_NOTAVAILABLE : real;
+}
+
+typedef HRESULT(WINAPI* SetSamplerStateFn)(IDirect3DDevice9*, DWORD, D3DSAMPLERSTATETYPE, DWORD);
+SetSamplerStateFn g_setSamplerState;
+// Sets the state; the min and mag filters answer with codes of their own.
+HRESULT WINAPI FiltersAnswerApart(IDirect3DDevice9* self, DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
+  const HRESULT real = g_setSamplerState(self, sampler, type, value);
+  if (type == D3DSAMP_MINFILTER) return D3DERR_WRONGTEXTUREFORMAT;
+  if (type == D3DSAMP_MAGFILTER) return D3DERR_UNSUPPORTEDFACTORVALUE;
+  return real;
+}
+
+HRESULT WINAPI PresentLost(IDirect3DDevice9*, const RECT*, const RECT*, HWND, const RGNDATA*) {
+  return D3DERR_DEVICELOST;
+}
+
+typedef HRESULT(WINAPI* SpriteEndFn)(ID3DXSprite*);
+SpriteEndFn g_spriteEnd;
+HRESULT WINAPI EndNotAvailable(ID3DXSprite* self) {
+  g_spriteEnd(self);
+  return D3DERR_NOTAVAILABLE;
+}
+
+// D3DX asks the device for its display mode when it makes a font: without
+// one it makes none.
+HRESULT WINAPI NoDisplayMode(IDirect3DDevice9*, UINT, D3DDISPLAYMODE*) { return D3DERR_INVALIDCALL; }
+
+HRESULT WINAPI NoLight(IDirect3DDevice9*, DWORD, const D3DLIGHT9*) { return D3DERR_INVALIDCALL; }
+
+// What one ID3DXFont::DrawTextA was given.
+struct FontCall {
+  ID3DXFont* font;
+  std::string text;
+  INT count;
+  RECT rect;
+  DWORD format;
+  D3DCOLOR colour;
+};
+std::vector<FontCall> g_fontCalls;
+typedef INT(WINAPI* FontDrawTextFn)(ID3DXFont*, ID3DXSprite*, LPCSTR, INT, RECT*, DWORD, D3DCOLOR);
+FontDrawTextFn g_fontDrawText;
+INT WINAPI RecordDrawText(ID3DXFont* self, ID3DXSprite* sprite, LPCSTR text, INT count, RECT* rect, DWORD format,
+                          D3DCOLOR colour) {
+  g_fontCalls.push_back({self, count < 0 ? std::string(text) : std::string(text, static_cast<size_t>(count)), count,
+                         rect != nullptr ? *rect : RECT{-1, -1, -1, -1}, format, colour});
+  return g_fontDrawText(self, sprite, text, count, rect, format, colour);
+}
+
+// Records what every D3DX font is asked to draw while it lives, and draws it.
+class FontCalls {
+ public:
+  explicit FontCalls(IDirect3DDevice9* device) {
+    D3DXFONT_DESCA desc = {};
+    desc.Height = 12;
+    D3DXCreateFontIndirectA(device, &desc, &font_);  // lends the table all fonts share
+    hook_.reset(new SlotHook(font_, ComEntry(&ID3DXFont::DrawTextA), reinterpret_cast<void*>(RecordDrawText)));
+    g_fontDrawText = hook_->Original<FontDrawTextFn>();
+    g_fontCalls.clear();
+  }
+  ~FontCalls() {
+    hook_.reset();
+    font_->Release();
+  }
+  FontCalls(const FontCalls&) = delete;
+  FontCalls& operator=(const FontCalls&) = delete;
+  const std::vector<FontCall>& calls() const { return g_fontCalls; }
+
+ private:
+  ID3DXFont* font_ = nullptr;
+  std::unique_ptr<SlotHook> hook_;
+};
 
 TEST(Renderer, CreateGivesTheWindowACaptionItsClientSizeAndTheMiddleOfTheScreen) {
   ScopedTempDir dir;
@@ -137,16 +255,27 @@ TEST(Renderer, CreateLogsTheVertexProcessingAndTheTextureMemory) {
   EXPECT_EQ(std::string::npos, text.find("Mixed")) << "no fall-back once the hardware mode is made";
 }
 
-TEST(Renderer, BeginSceneClearsToTheBackgroundColourAndLightsTheScene) {
+TEST(Renderer, BeginSceneClearsStartsTheSceneAndSetsTheLightAndAmbientAgain) {
   Made m;
   IDirect3DDevice9* d = m.device();
   ASSERT_NE(nullptr, d);
+  // What the game changed through the device since the set-up.
+  D3DLIGHT9 lamp = {};
+  lamp.Type = D3DLIGHT_POINT;
+  lamp.Diffuse = {0.5f, 0.0f, 0.0f, 1.0f};
+  lamp.Range = 3.0f;
+  lamp.Attenuation0 = 1.0f;
+  d->SetLight(0, &lamp);
+  d->LightEnable(0, FALSE);
+  d->SetRenderState(D3DRS_AMBIENT, 0xFF102030);
+  d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
   m.renderer->SetBackgroundColor(256, 128, -1);  // 0xFF0080FF
-  EXPECT_EQ(D3D_OK, m.renderer->BeginScene());
+  m.renderer->BeginScene();
   BackBuffer back = ReadBackBuffer(d);
   ASSERT_EQ(kW, back.width);
   for (int y = 0; y < kH; y += 7)
     for (int x = 0; x < kW; x += 5) ASSERT_EQ(0x0080FFu, back.At(x, y)) << x << "," << y;
+  EXPECT_EQ(D3DERR_INVALIDCALL, d->BeginScene()) << "the device is in the frame's scene";
 
   D3DLIGHT9 light;
   ASSERT_EQ(D3D_OK, d->GetLight(0, &light));
@@ -162,10 +291,125 @@ TEST(Renderer, BeginSceneClearsToTheBackgroundColourAndLightsTheScene) {
   EXPECT_NEAR(third, light.Direction.y, 1e-6);
   EXPECT_NEAR(third, light.Direction.z, 1e-6);
   EXPECT_EQ(1000.0f, light.Range);
+  EXPECT_EQ(0.0f, light.Attenuation0);
   BOOL on = FALSE;
   d->GetLightEnable(0, &on);
   EXPECT_TRUE(on);
-  EXPECT_EQ(D3D_OK, m.renderer->EndScene());
+  EXPECT_EQ(0xFFFFFFFFu, RenderState(d, D3DRS_AMBIENT));
+  EXPECT_EQ(static_cast<DWORD>(D3DCULL_CCW), RenderState(d, D3DRS_CULLMODE)) << "set once, at the set-up";
+  m.renderer->EndScene();
+}
+
+TEST(Renderer, BeginSceneClearsTheDepthBufferToTheFarPlane) {
+  Made m;
+  IDirect3DDevice9* d = m.device();
+  ASSERT_NE(nullptr, d);
+  m.renderer->ShowFPS(false);
+  d->SetRenderState(D3DRS_LIGHTING, FALSE);
+  // A near line leaves its depth behind; the next frame's farther line shows
+  // only when the clear took that depth away.
+  m.renderer->BeginScene();
+  m.renderer->DrawLine(-1.0f, 0.0f, 0.3f, 1.0f, 0.0f, 0.3f, 0xFFFF0000);
+  m.renderer->EndScene();
+  m.renderer->BeginScene();
+  m.renderer->DrawLine(-1.0f, 0.0f, 0.9f, 1.0f, 0.0f, 0.9f, 0xFF00FF00);
+  const BackBuffer back = ReadBackBuffer(d);
+  ASSERT_EQ(kW, back.width);
+  int green = 0;
+  for (int x = 0; x < kW; ++x)
+    for (int y = kH / 2 - 1; y <= kH / 2 + 1; ++y) green += back.At(x, y) == 0x00FF00;
+  EXPECT_GE(green, kW - 2);
+  m.renderer->EndScene();
+}
+
+// A triangle over the middle of the screen with one normal for its three
+// corners, drawn lit in the identity transforms of the set-up.
+void DrawLitTriangle(IDirect3DDevice9* d, float nx, float ny, float nz) {
+  const float v[3][6] = {{-1, -1, 0.5f, nx, ny, nz}, {0, 1, 0.5f, nx, ny, nz}, {1, -1, 0.5f, nx, ny, nz}};
+  d->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
+  d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof v[0]);
+}
+
+TEST(Renderer, EveryDrawIsLitByOneWhiteDirectionalLightAndAWhiteAmbient) {
+  Made m;
+  IDirect3DDevice9* d = m.device();
+  ASSERT_NE(nullptr, d);
+  m.renderer->ShowFPS(false);
+  m.renderer->SetBackgroundColor(0, 0, 255);
+  // The light shines along (1, 1, 1) / sqrt(3): a face lit from the front gets
+  // its diffuse times the cosine of the angle; the white ambient adds the
+  // material's ambient colour everywhere.
+  const float r3 = 0.57735027f;
+  struct Case {
+    const char* what;
+    float nx, ny, nz;
+    D3DCOLORVALUE ambient;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"facing the viewer: 255 / sqrt(3)", 0, 0, -1, {0, 0, 0, 0}, 0x939393},
+      {"facing the light", -r3, -r3, -r3, {0, 0, 0, 0}, 0xFFFFFF},
+      {"turned away: the ambient alone", r3, r3, r3, {0.5f, 0.25f, 0.75f, 0}, 0x8040BF},
+  };
+  for (const Case& c : cases) {
+    D3DMATERIAL9 material = {};
+    material.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    material.Ambient = c.ambient;
+    d->SetMaterial(&material);
+    m.renderer->BeginScene();
+    DrawLitTriangle(d, c.nx, c.ny, c.nz);
+    const uint32_t got = ReadBackBuffer(d).At(kW / 2, kH / 2);
+    for (int shift : {0, 8, 16}) {
+      const int e = (c.expected >> shift) & 0xFF, a = (got >> shift) & 0xFF;
+      EXPECT_LE(abs(e - a), 1) << c.what << ": " << std::hex << got;
+    }
+    m.renderer->EndScene();
+  }
+}
+
+TEST(Renderer, EndSceneEndsTheDevicesSceneAndPresentsTheFrameToTheWindow) {
+  Made m;
+  IDirect3DDevice9* d = m.device();
+  ASSERT_NE(nullptr, d);
+  m.renderer->ShowFPS(false);
+  PumpMessages();
+  m.renderer->SetBackgroundColor(0x20, 0x80, 0xC0);
+  m.renderer->BeginScene();
+  ASSERT_NE(0x2080C0u, WindowPixel(m.window.hwnd(), 10, 10)) << "not in the window before it is presented";
+  m.renderer->EndScene();
+  EXPECT_EQ(D3DERR_INVALIDCALL, d->EndScene()) << "the scene was ended";
+  PumpMessages();
+  EXPECT_EQ(0x2080C0u, WindowPixel(m.window.hwnd(), 10, 10));
+  EXPECT_EQ(0x2080C0u, WindowPixel(m.window.hwnd(), kW - 10, kH - 10));
+}
+
+TEST(Renderer, FrameOperationsGiveTheResultOfTheirLastPlatformCall) {
+  Made m;
+  IDirect3DDevice9* d = m.device();
+  ASSERT_NE(nullptr, d);
+  {
+    SlotHook hook(d, ComEntry(&IDirect3DDevice9::SetRenderState), reinterpret_cast<void*>(AmbientNotAvailable));
+    g_setRenderState = hook.Original<SetRenderStateFn>();
+    EXPECT_EQ(D3DERR_NOTAVAILABLE, m.renderer->BeginScene()) << "the ambient state's";
+  }
+  {
+    ID3DXSprite* sprite = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateSprite(d, &sprite));  // lends the table all sprites share
+    SlotHook hook(sprite, ComEntry(&ID3DXSprite::End), reinterpret_cast<void*>(EndNotAvailable));
+    g_spriteEnd = hook.Original<SpriteEndFn>();
+    EXPECT_EQ(D3DERR_NOTAVAILABLE, m.renderer->DrawText(5, 5, 0xFFFFFFFF, "%d", 1)) << "the end of the text's";
+    sprite->Release();
+  }
+  {
+    SlotHook hook(d, ComEntry(&IDirect3DDevice9::Present), reinterpret_cast<void*>(PresentLost));
+    m.renderer->ShowFPS(false);
+    EXPECT_EQ(D3DERR_DEVICELOST, m.renderer->EndScene()) << "the Present's";
+  }
+  {
+    SlotHook hook(d, ComEntry(&IDirect3DDevice9::SetSamplerState), reinterpret_cast<void*>(FiltersAnswerApart));
+    g_setSamplerState = hook.Original<SetSamplerStateFn>();
+    EXPECT_EQ(D3DERR_UNSUPPORTEDFACTORVALUE, m.renderer->SetTextureFilter(true)) << "the mag filter's, set last";
+  }
 }
 
 TEST(Renderer, MatricesReachTheDeviceAtTheNextEndScene) {
@@ -180,7 +424,7 @@ TEST(Renderer, MatricesReachTheDeviceAtTheNextEndScene) {
   m.renderer->LookAt(&eye, &at);
   m.renderer->SetPerspective(100.0f);
 
-  ASSERT_EQ(D3D_OK, m.renderer->BeginScene());
+  m.renderer->BeginScene();
   D3DMATRIX inFrame;
   d->GetTransform(D3DTS_VIEW, &inFrame);
   ExpectMatrix(kIdentity, inFrame, "view before the frame ends");
@@ -201,13 +445,6 @@ TEST(Renderer, MatricesReachTheDeviceAtTheNextEndScene) {
   const float projection[16] = {xs, 0, 0, 0, 0, ys, 0, 0, 0, 0, q, 1, 0, 0, -q, 0};
   d->GetTransform(D3DTS_PROJECTION, &got);
   ExpectMatrix(projection, got, "projection");
-}
-
-bool AnyNear(const BackBuffer& back, int cx, int cy, uint32_t colour) {
-  for (int y = cy - 1; y <= cy + 1; ++y)
-    for (int x = cx - 1; x <= cx + 1; ++x)
-      if (back.At(x, y) == colour) return true;
-  return false;
 }
 
 TEST(Renderer, PointsAndLinesAreDrawnThroughTheOwnBuffer) {
@@ -255,7 +492,7 @@ TEST(Renderer, TheFirstEndSceneShowsOneFrameAndNoTicksAndTheColourDepth) {
   CountingRenderer r;
   ASSERT_EQ(0, r.Create(window.hwnd(), kW, kH, 24, true));
   r.BeginScene();
-  EXPECT_EQ(D3D_OK, r.EndScene());
+  r.EndScene();
   ASSERT_EQ(1u, r.lines.size());
   EXPECT_EQ("5,5 " + std::to_string(0xFF00FF00u) + " Ticks=0/sec  FPS=1/sec  ColorDepth=24bit", r.lines[0]);
   r.ShowFPS(false);
@@ -264,21 +501,22 @@ TEST(Renderer, TheFirstEndSceneShowsOneFrameAndNoTicksAndTheColourDepth) {
   EXPECT_EQ(1u, r.lines.size()) << "no line with the counter off";
 }
 
-TEST(Renderer, TextIsDrawnFromItsTopLeftCornerAndLongTextIsCut) {
+TEST(Renderer, TextIsDrawnFromItsTopLeftCorner) {
   Made m;
   IDirect3DDevice9* d = m.device();
   ASSERT_NE(nullptr, d);
   m.renderer->ShowFPS(false);
   m.renderer->BeginScene();
-  EXPECT_EQ(D3D_OK, m.renderer->DrawText(100, 150, 0xFF00FF00, "%s=%d", "FPS", 60));
+  m.renderer->DrawText(100, 150, 0xFF00FF00, "%s=%d", "FPS", 60);
   BackBuffer back = ReadBackBuffer(d);
   ASSERT_EQ(kW, back.width);
-  int inside = 0, outside = 0;
+  int inside = 0, outside = 0, left = kW, top = kH;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       // Blended green on the black clear colour: no red or blue anywhere.
       EXPECT_EQ(0u, back.At(x, y) & 0xFF00FF) << x << "," << y;
       const bool green = back.At(x, y) != 0;
+      if (green) left = std::min(left, x), top = std::min(top, y);
       // The sprite's filtering may spread a glyph's edge by a pixel.
       if (x >= 99 && x < 200 && y >= 149 && y < 170)
         inside += green;
@@ -287,20 +525,133 @@ TEST(Renderer, TextIsDrawnFromItsTopLeftCornerAndLongTextIsCut) {
     }
   EXPECT_GT(inside, 10);
   EXPECT_EQ(0, outside) << "nothing above or left of (100, 150) but the edge";
-  const std::string longText(5000, 'W');
-  EXPECT_EQ(D3D_OK, m.renderer->DrawText(0, 0, 0xFFFFFFFF, "%s%s", longText.c_str(), longText.c_str()));
+  // The glyphs start at the corner, give or take their bearing and leading.
+  EXPECT_LE(left, 102);
+  EXPECT_LE(top, 154);
   m.renderer->EndScene();
 }
 
-TEST(Renderer, SetFontKeepsAFaceOfAtMost31BytesAndGoesOnDrawing) {
+TEST(Renderer, DrawTextHandsTheFontTheFormattedTextCutAt511BytesFromItsCorner) {
   Made m;
-  ASSERT_NE(nullptr, m.device());
+  IDirect3DDevice9* d = m.device();
+  ASSERT_NE(nullptr, d);
+  FontCalls fonts(d);
+  std::string pattern;
+  for (int i = 0; i < 5000; ++i) pattern += static_cast<char>('a' + i % 26);
+  m.renderer->BeginScene();
+  m.renderer->DrawText(100, 150, 0xFF00FF00, "%s=%d", "FPS", 60);
+  m.renderer->DrawText(7, 9, 0x80FFFFFF, "%s%s", pattern.c_str(), pattern.c_str());
+  m.renderer->EndScene();
+  // Then the frame counter at (5, 5), through the same operation.
+  ASSERT_EQ(3u, fonts.calls().size());
+  const FontCall& shortText = fonts.calls()[0];
+  EXPECT_EQ("FPS=60", shortText.text);
+  EXPECT_EQ(6, shortText.count) << "its length in bytes";
+  EXPECT_EQ(100, shortText.rect.left);
+  EXPECT_EQ(150, shortText.rect.top);
+  EXPECT_EQ(0u, shortText.format) << "left, top, clipped to the rectangle";
+  EXPECT_EQ(0xFF00FF00u, shortText.colour);
+  const FontCall& longText = fonts.calls()[1];
+  EXPECT_EQ(511, longText.count);
+  EXPECT_EQ(pattern.substr(0, 511), longText.text);
+  EXPECT_EQ(7, longText.rect.left);
+  EXPECT_EQ(9, longText.rect.top);
+  EXPECT_EQ(0x80FFFFFFu, longText.colour);
+  const FontCall& counter = fonts.calls()[2];
+  EXPECT_EQ(0, counter.text.find("Ticks=")) << counter.text;
+  EXPECT_EQ(5, counter.rect.left);
+  EXPECT_EQ(5, counter.rect.top);
+  EXPECT_EQ(0xFF00FF00u, counter.colour);
+}
+
+TEST(Renderer, CreateMakesAFontOfHeight12InTheSongTiFaceWithEveryOtherFieldZero) {
+  Made m;
+  IDirect3DDevice9* d = m.device();
+  ASSERT_NE(nullptr, d);
+  FontCalls fonts(d);
+  m.renderer->ShowFPS(false);
+  m.renderer->BeginScene();
+  m.renderer->DrawText(0, 0, 0xFFFFFFFF, "%s", "x");
+  m.renderer->EndScene();
+  ASSERT_EQ(1u, fonts.calls().size());
+  D3DXFONT_DESCA desc;
+  ASSERT_EQ(D3D_OK, fonts.calls()[0].font->GetDescA(&desc));
+  EXPECT_EQ(12, desc.Height);
+  EXPECT_EQ("\xcb\xce\xcc\xe5", std::string(desc.FaceName)) << "宋体";
+  EXPECT_EQ(0u, desc.Width);
+  EXPECT_EQ(0u, desc.Weight);
+  EXPECT_EQ(0u, desc.MipLevels);
+  EXPECT_FALSE(desc.Italic);
+  EXPECT_EQ(0, desc.CharSet);
+  EXPECT_EQ(0, desc.OutputPrecision);
+  EXPECT_EQ(0, desc.Quality);
+  EXPECT_EQ(0, desc.PitchAndFamily);
+}
+
+TEST(Renderer, SetFontReplacesTheFontWithOneOfTheHeightAndAtMost31BytesOfTheFace) {
+  Made m;
+  IDirect3DDevice9* d = m.device();
+  ASSERT_NE(nullptr, d);
+  FontCalls fonts(d);
+  m.renderer->ShowFPS(false);
+  m.renderer->BeginScene();
+  m.renderer->DrawText(10, 10, 0xFFFFFFFF, "%s", "W");
+  const int small = InkRows(ReadBackBuffer(d));
+  m.renderer->EndScene();
+  ASSERT_EQ(1u, fonts.calls().size());
+  ID3DXFont* old = fonts.calls()[0].font;
+  old->AddRef();
+
   std::string face;
   for (int i = 0; i < 20; ++i) face += "\xcb\xce\xcc\xe5";  // 宋体 twenty times: 80 bytes
-  EXPECT_EQ(D3D_OK, m.renderer->SetFont(face.c_str(), 20));
+  m.renderer->SetFont(face.c_str(), 20);
+  EXPECT_EQ(0u, old->Release()) << "the old font was let go";
   m.renderer->BeginScene();
-  EXPECT_EQ(D3D_OK, m.renderer->DrawText(5, 5, 0xFF00FF00, "%s", "text"));
+  m.renderer->DrawText(10, 10, 0xFFFFFFFF, "%s", "W");
+  const int large = InkRows(ReadBackBuffer(d));
   m.renderer->EndScene();
+  ASSERT_EQ(2u, fonts.calls().size());
+  D3DXFONT_DESCA desc;
+  ASSERT_EQ(D3D_OK, fonts.calls()[1].font->GetDescA(&desc));
+  EXPECT_EQ(20, desc.Height);
+  const std::string kept = desc.FaceName;
+  EXPECT_LE(kept.size(), 31u);
+  EXPECT_GE(kept.size(), 30u) << "no more than a cut character is dropped";
+  EXPECT_EQ(face.substr(0, kept.size()), kept);
+  EXPECT_GT(small, 0);
+  EXPECT_GT(large, small + 2) << "the text is drawn in the new height";
+}
+
+TEST(Renderer, AFontThatCannotBeMadeLeavesTheRendererWithoutOneUntilOneIs) {
+  Made m;
+  IDirect3DDevice9* d = m.device();
+  ASSERT_NE(nullptr, d);
+  m.renderer->ShowFPS(false);
+  HRESULT refused = D3D_OK, result = D3D_OK;
+  {
+    SlotHook hook(d, ComEntry(&IDirect3DDevice9::GetDisplayMode), reinterpret_cast<void*>(NoDisplayMode));
+    // What D3DX itself answers then.
+    D3DXFONT_DESCA desc = {};
+    desc.Height = 16;
+    ID3DXFont* none = nullptr;
+    refused = D3DXCreateFontIndirectA(d, &desc, &none);
+    result = m.renderer->SetFont("Tahoma", 16);
+  }
+  ASSERT_TRUE(FAILED(refused));
+  EXPECT_EQ(refused, result) << "the font creation's result";
+  FontCalls fonts(d);
+  m.renderer->BeginScene();
+  m.renderer->DrawText(10, 10, 0xFFFFFFFF, "%s", "WWW");
+  EXPECT_EQ(0, InkRows(ReadBackBuffer(d))) << "nothing is drawn";
+  m.renderer->EndScene();
+  EXPECT_TRUE(fonts.calls().empty());
+
+  EXPECT_EQ(D3D_OK, m.renderer->SetFont("Tahoma", 16));
+  m.renderer->BeginScene();
+  m.renderer->DrawText(10, 10, 0xFFFFFFFF, "%s", "WWW");
+  EXPECT_GT(InkRows(ReadBackBuffer(d)), 0);
+  m.renderer->EndScene();
+  EXPECT_EQ(1u, fonts.calls().size());
 }
 
 TEST(Renderer, ObjectsLeftOverAreDeletedOnceAndBeforeTheDevice) {
@@ -380,6 +731,117 @@ TEST(Renderer, WithoutDirect3DCreateShowsItsBoxAndTheRendererRefusesEverything) 
   delete r;
 }
 
+TEST(Renderer, ASetUpThatCannotMakeItsVertexBufferOrItsFontReportsItAndFails) {
+  ScopedTempDir dir;
+  Made first;  // its device lends the table every device shares
+  ASSERT_NE(nullptr, first.device());
+  struct Case {
+    int entry;
+    void* hook;
+    const char* text;
+  };
+  const Case cases[] = {
+      {ComEntry(&IDirect3DDevice9::CreateVertexBuffer), reinterpret_cast<void*>(NoVertexBuffer),
+       "Create VextexBuffer Error!"},
+      {ComEntry(&IDirect3DDevice9::GetDisplayMode), reinterpret_cast<void*>(NoDisplayMode), "Create D3DX Font!"},
+  };
+  for (const Case& c : cases) {
+    GameWindow window;
+    C3DRender r;
+    HRESULT result = D3D_OK;
+    std::vector<BoxSeen> boxes;
+    {
+      SlotHook hook(first.device(), c.entry, c.hook);
+      BoxAnswerer answer(kFatalTitle, IDCANCEL, 2, 2000);
+      result = r.Create(window.hwnd(), kW, kH, 32, true);
+      boxes = answer.Wait();
+    }
+    EXPECT_EQ(E_FAIL, result) << c.text;
+    ASSERT_EQ(1u, boxes.size()) << c.text;
+    EXPECT_EQ(FatalBox(c.text), boxes[0].text);
+    // A renderer left with a device would show the loaders' boxes below.
+    ASSERT_EQ(nullptr, r.GetDevice()) << c.text;
+    ExpectRefusesEverything(&r);
+  }
+}
+
+TEST(Renderer, ALightThatCannotBeSetIsReportedAndTheFrameGoesOn) {
+  ScopedTempDir dir;
+  Made m;
+  IDirect3DDevice9* d = m.device();
+  ASSERT_NE(nullptr, d);
+  d->LightEnable(0, FALSE);
+  d->SetRenderState(D3DRS_AMBIENT, 0xFF102030);
+  HRESULT result = E_FAIL;
+  std::vector<BoxSeen> boxes;
+  {
+    SlotHook hook(d, ComEntry(&IDirect3DDevice9::SetLight), reinterpret_cast<void*>(NoLight));
+    BoxAnswerer answer(kFatalTitle, IDCANCEL, 2, 2000);
+    result = m.renderer->BeginScene();
+    boxes = answer.Wait();
+  }
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(FatalBox("Set Light Error!"), boxes[0].text);
+  EXPECT_EQ(D3D_OK, result) << "the ambient state's";
+  BOOL on = FALSE;
+  d->GetLightEnable(0, &on);
+  EXPECT_TRUE(on) << "light 0 is enabled all the same";
+  EXPECT_EQ(0xFFFFFFFFu, RenderState(d, D3DRS_AMBIENT));
+  EXPECT_EQ(D3DERR_INVALIDCALL, d->BeginScene()) << "the frame's scene is open";
+  m.renderer->EndScene();
+}
+
+TEST(Renderer, AnOwnBufferThatCannotBeLockedIsReportedAndNothingIsWrittenOrDrawn) {
+  ScopedTempDir dir;
+  Made m;
+  IDirect3DDevice9* d = m.device();
+  ASSERT_NE(nullptr, d);
+  m.renderer->ShowFPS(false);
+  m.renderer->SetBackgroundColor(0, 0, 255);
+  d->SetRenderState(D3DRS_LIGHTING, FALSE);
+  iTexture* texture = m.renderer->CreateTexture(2, 2, D3DPOOL_MANAGED);
+  ASSERT_NE(nullptr, texture);
+  struct Case {
+    const char* what;
+    std::function<int(i3DRender*)> draw;
+    int x, y;  // a pixel the draw covers
+  };
+  const Case cases[] = {
+      {"point", [](i3DRender* r) { return r->DrawPoint(0.0f, 0.0f, 0.5f, 0xFFFF0000); }, kW / 2, kH / 2},
+      {"line", [](i3DRender* r) { return r->DrawLine(-1.0f, 0.0f, 0.5f, 1.0f, 0.0f, 0.5f, 0xFFFF0000); }, kW / 4,
+       kH / 2},
+  };
+  for (const Case& c : cases) {
+    // Drawn once first, so that the own buffer holds what the draw shows.
+    m.renderer->BeginScene();
+    c.draw(m.renderer);
+    ASSERT_TRUE(AnyNear(ReadBackBuffer(d), c.x, c.y, 0xFF0000)) << c.what;
+    m.renderer->EndScene();
+
+    m.renderer->BeginScene();
+    d->SetTexture(0, texture->GetTexture());
+    g_lockScratch.assign(96, 0xAB);
+    int result = -1;
+    std::vector<BoxSeen> boxes;
+    {
+      SlotHook hook(m.renderer->GetVertexBuffer(), ComEntry(&IDirect3DVertexBuffer9::Lock),
+                    reinterpret_cast<void*>(LockRefused));
+      BoxAnswerer answer(kFatalTitle, IDCANCEL, 2, 2000);
+      result = c.draw(m.renderer);
+      boxes = answer.Wait();
+    }
+    EXPECT_EQ(0, result) << c.what;
+    ASSERT_EQ(1u, boxes.size()) << c.what;
+    EXPECT_EQ(FatalBox("can't lock vertex!"), boxes[0].text);
+    EXPECT_EQ(std::vector<uint8_t>(96, 0xAB), g_lockScratch) << c.what << ": nothing written";
+    const BackBuffer back = ReadBackBuffer(d);
+    EXPECT_FALSE(AnyNear(back, c.x, c.y, 0xFF0000)) << c.what << ": nothing drawn";
+    EXPECT_EQ(0x0000FFu, back.At(c.x, c.y)) << c.what;
+    EXPECT_EQ(nullptr, StageTexture(d)) << c.what << ": stage 0 was emptied before the lock";
+    m.renderer->EndScene();
+  }
+}
+
 TEST(Renderer, CreateSetsUpOnceOnly) {
   Made m;
   IDirect3DDevice9* d = m.device();
@@ -395,7 +857,7 @@ TEST(Renderer, TheTextureFilterGoesToSamplerZero) {
   DWORD mip = 0;
   d->GetSamplerState(0, D3DSAMP_MIPFILTER, &mip);
   for (bool linear : {true, false}) {
-    EXPECT_EQ(D3D_OK, m.renderer->SetTextureFilter(linear));
+    m.renderer->SetTextureFilter(linear);
     DWORD v = 99;
     d->GetSamplerState(0, D3DSAMP_MINFILTER, &v);
     EXPECT_EQ(linear ? 2u : 0u, v);

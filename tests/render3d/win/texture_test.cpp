@@ -4,10 +4,13 @@
 // package, with the sizes they refuse.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/win/ijl_library.h"
 #include "render3d/win/objects.h"
 #include "render3d/win/renderer.h"
 #include "tests/core/zip_maker.h"
@@ -52,24 +55,47 @@ TEST(Textures, CreateTextureMakesTheDepthsFormatAndListsIt) {
   }
 }
 
-TEST(Textures, LockGivesTheFirstRowAndSetsTheRowPadding) {
-  Made m(16);
-  iTexture* t = m.renderer->CreateTexture(4, 4, D3DPOOL_MANAGED);
-  ASSERT_NE(nullptr, t);
-  auto* rows = static_cast<uint8_t*>(t->Lock());
-  ASSERT_NE(nullptr, rows);
-  const int pitch = static_cast<CTexture*>(t)->GetPitch();
-  EXPECT_EQ((pitch - 8) / 2, static_cast<CTexture*>(t)->GetRowPadding());
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) {
-      const uint16_t p = static_cast<uint16_t>(0xF000 | (y << 4) | x);
-      memcpy(rows + y * pitch + 2 * x, &p, 2);
-    }
-  t->Unlock();
-  const std::vector<uint16_t> got = ReadTexture16(t->GetTexture(), 4, 4);
-  ASSERT_EQ(16u, got.size());
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(0xF000 | (y << 4) | x, got[y * 4 + x]) << x << "," << y;
+TEST(Textures, LockGivesTheFirstRowAndTheRowPaddingInSixteenBitPixels) {
+  // Wine rounds a row's bytes up to a multiple of 4; the padding is
+  // (pitch - 2 x width) / 2 in either format, so at 32 bits it is the width
+  // again (two 16-bit steps a pixel).
+  struct Case {
+    int bpp, width, pitch, padding;
+  };
+  const Case cases[] = {
+      {16, 1, 4, 1},  {16, 2, 4, 0}, {16, 3, 8, 1},  {16, 5, 12, 1}, {16, 6, 12, 0},
+      {16, 8, 16, 0}, {32, 1, 4, 1}, {32, 2, 8, 2},  {32, 3, 12, 3}, {32, 8, 32, 8},
+  };
+  for (const Case& c : cases) {
+    Made m(c.bpp);
+    iTexture* t = m.renderer->CreateTexture(static_cast<UINT>(c.width), 4, D3DPOOL_MANAGED);
+    ASSERT_NE(nullptr, t) << c.bpp << "/" << c.width;
+    auto* rows = static_cast<uint8_t*>(t->Lock());
+    ASSERT_NE(nullptr, rows);
+    EXPECT_EQ(c.padding, static_cast<CTexture*>(t)->GetRowPadding()) << c.bpp << " bits, width " << c.width;
+    // Every pixel written at the pitch from the pointer given.
+    const int bytes = c.bpp / 8;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < c.width; ++x) memset(rows + y * c.pitch + bytes * x, 0x10 * y + x, bytes);
+    t->Unlock();
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(D3D_OK, t->GetTexture()->LockRect(0, &locked, nullptr, D3DLOCK_READONLY));
+    EXPECT_EQ(c.pitch, locked.Pitch) << "Wine's pitch for " << c.bpp << " bits, width " << c.width;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < c.width; ++x)
+        for (int b = 0; b < bytes; ++b)
+          EXPECT_EQ(0x10 * y + x, static_cast<const uint8_t*>(locked.pBits)[y * locked.Pitch + bytes * x + b])
+              << c.bpp << "/" << c.width << " at " << x << "," << y;
+    t->GetTexture()->UnlockRect(0);
+  }
+}
+
+// A refused lock that still describes rows of 64 bytes.
+HRESULT WINAPI LockRectRefused(IDirect3DTexture9*, UINT, D3DLOCKED_RECT* locked, const RECT*, DWORD) {
+  static uint8_t rows[4 * 64];
+  locked->Pitch = 64;
+  locked->pBits = rows;
+  return D3DERR_INVALIDCALL;
 }
 
 TEST(Textures, ATextureThatCannotBeMadeOrLockedGivesNull) {
@@ -82,6 +108,18 @@ TEST(Textures, ATextureThatCannotBeMadeOrLockedGivesNull) {
   EXPECT_EQ(nullptr, t->Lock());
   EXPECT_EQ(0, static_cast<CTexture*>(t)->GetRowPadding());
   t->Unlock();
+  // A refused lock keeps the padding of the last one that worked: 3 at 32 bits.
+  iTexture* narrow = m.renderer->CreateTexture(3, 4, D3DPOOL_MANAGED);
+  ASSERT_NE(nullptr, narrow);
+  ASSERT_NE(nullptr, narrow->Lock());
+  narrow->Unlock();
+  ASSERT_EQ(3, static_cast<CTexture*>(narrow)->GetRowPadding());
+  {
+    SlotHook hook(narrow->GetTexture(), ComEntry(&IDirect3DTexture9::LockRect),
+                  reinterpret_cast<void*>(LockRectRefused));
+    EXPECT_EQ(nullptr, narrow->Lock());
+  }
+  EXPECT_EQ(3, static_cast<CTexture*>(narrow)->GetRowPadding());
 }
 
 TEST(Textures, LoadTextureTakesTheImageFilesSize) {
@@ -139,6 +177,71 @@ TEST(Textures, JpegFilesOfWidthTwoSkipTheirRowPadding) {
   ASSERT_NE(nullptr, t);
   // (200, 100, 50) and (50, 100, 200) in four bits a channel.
   EXPECT_EQ((std::vector<uint16_t>{0xFC63, 0xFC63, 0xF36C, 0xF36C}), ReadTexture16(t->GetTexture(), 2, 2));
+}
+
+// Writes a JPEG of grey pixels through the JPEG library beside the program:
+// three channels, no subsampling, quality 100.
+bool WriteGreyJpeg(const char* name, int w, int h, uint8_t (*grey)(int x, int y)) {
+  std::vector<uint8_t> bgr;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) bgr.insert(bgr.end(), 3, grey(x, y));
+  zelk::CIjlLibrary ijl;
+  JPEG_CORE_PROPERTIES p;
+  if (!ijl.Load() || !ijl.CanWrite() || ijl.init(&p) != IJL_OK) return false;
+  p.DIBBytes = bgr.data();
+  p.DIBWidth = w;
+  p.DIBHeight = h;
+  p.DIBPadBytes = 0;
+  p.DIBChannels = 3;
+  p.DIBColor = IJL_BGR;
+  p.JPGFile = name;
+  p.JPGWidth = w;
+  p.JPGHeight = h;
+  p.JPGChannels = 3;
+  p.JPGColor = IJL_YCBCR;
+  p.JPGSubsampling = IJL_NONE;
+  p.jquality = 100;
+  const IJLERR written = ijl.write(&p, IJL_JFILE_WRITEWHOLEIMAGE);
+  ijl.free(&p);
+  return written == IJL_OK;
+}
+
+// The middle of a 4-bit step, another in each pixel of a row and from row to row.
+uint8_t GreyStep(int x, int y) { return static_cast<uint8_t>(16 * ((x + 5 * y) % 16) + 8); }
+
+TEST(Textures, JpegRowsArePaddedToAMultipleOfFourBytesAndTheLoaderReadsThemSo) {
+  // 3 x width bytes of pixels a row, then width mod 4 bytes of padding.
+  struct Case {
+    int width;
+    size_t rowBytes;
+  };
+  const Case cases[] = {{2, 8}, {4, 12}, {8, 24}, {16, 48}, {32, 96}};
+  Made m(16);
+  const int h = 4;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WriteGreyJpeg("rows.jpg", c.width, h, GreyStep)) << c.width;
+    GRAPHICS_FILE image = {};
+    LoadFromJPG(C("rows.jpg"), &image, nullptr);
+    ASSERT_NE(nullptr, image.pixels) << c.width;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < c.width; ++x)
+        for (int b = 0; b < 3; ++b)
+          EXPECT_LE(abs(image.pixels[y * c.rowBytes + 3 * x + b] - GreyStep(x, y)), 3)
+              << "the reader's row " << y << " of width " << c.width;
+    delete[] image.pixels;
+
+    iTexture* t = m.renderer->LoadTextureFromJPG(C("rows.jpg"), D3DPOOL_MANAGED, nullptr);
+    ASSERT_NE(nullptr, t) << c.width;
+    const std::vector<uint16_t> texels = ReadTexture16(t->GetTexture(), c.width, h);
+    ASSERT_EQ(static_cast<size_t>(c.width * h), texels.size());
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const int g = GreyStep(x, y) >> 4;
+        EXPECT_EQ(0xF000 | g << 8 | g << 4 | g, texels[y * c.width + x])
+            << "width " << c.width << " at " << x << "," << y;
+      }
+    m.renderer->ReleaseTexture(t);
+  }
 }
 
 TEST(Textures, FileTexturesComeFromAPackageWhenOneIsGiven) {
