@@ -19,7 +19,7 @@
 
 namespace {
 
-using zelk::test::EntryOf;
+using zelk::test::VtableEntry;
 using zelk::test::LocalMedia;
 using zelk::test::MediaFile;
 using zelk::test::ScopedCreateInstance;
@@ -207,7 +207,7 @@ HRESULT WINAPI GraphWithoutSeeking(REFCLSID clsid, LPUNKNOWN outer, DWORD contex
   if (SUCCEEDED(hr)) {
     g_made = static_cast<IGraphBuilder*>(*out);
     g_made->AddRef();
-    auto* hook = new VtableHook(g_made, EntryOf(&IGraphBuilder::ShouldOperationContinue) + 1);
+    auto* hook = new VtableHook(g_made, VtableEntry(&IGraphBuilder::ShouldOperationContinue) + 1);
     g_query = reinterpret_cast<QueryFn>(hook->Replace(0, reinterpret_cast<void*>(NoSeeking)));
     hook->Keep();
     delete hook;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "media/win/media_com.h"
+#include "tests/support/win/test_support.h"
 
 namespace zelk::test {
 
@@ -43,15 +44,6 @@ class NotifyWindow {
   HWND hwnd_;
   std::vector<UINT> seen_;
 };
-
-// The entry of a COM interface's operation in its vtable.
-template <typename Member>
-int EntryOf(Member member) {
-  ptrdiff_t raw[2];
-  static_assert(sizeof member == sizeof raw, "Itanium member pointer");
-  memcpy(raw, &member, sizeof raw);
-  return static_cast<int>((raw[0] - 1) / static_cast<ptrdiff_t>(sizeof(void*)));
-}
 
 // Gives one COM interface of a live object a copy of its vtable in which
 // chosen entries are replaced; the original table comes back when the hook

@@ -26,7 +26,7 @@ namespace {
 
 using zelk::test::BoxAnswerer;
 using zelk::test::ComCountIsZero;
-using zelk::test::EntryOf;
+using zelk::test::VtableEntry;
 using zelk::test::LocalMedia;
 using zelk::test::MediaFile;
 using zelk::test::ScopedCreateInstance;
@@ -217,9 +217,9 @@ TEST_F(MusicTest, CollectGarbageReachesTheLoaderAndLeavesTheListedSegmentsWorkin
   ASSERT_NE(nullptr, notes);
   g_calls.clear();
   {
-    VtableHook loader(music_->GetLoader(), EntryOf(&IDirectMusicLoader8::LoadObjectFromFile) + 1);
+    VtableHook loader(music_->GetLoader(), VtableEntry(&IDirectMusicLoader8::LoadObjectFromFile) + 1);
     g_collectGarbage = reinterpret_cast<CollectGarbageFn>(
-        loader.Replace(EntryOf(&IDirectMusicLoader8::CollectGarbage), reinterpret_cast<void*>(RecordCollectGarbage)));
+        loader.Replace(VtableEntry(&IDirectMusicLoader8::CollectGarbage), reinterpret_cast<void*>(RecordCollectGarbage)));
     music_->CollectGarbage();
   }
   EXPECT_EQ((std::vector<std::string>{"CollectGarbage"}), g_calls);
@@ -257,9 +257,9 @@ TEST_F(MusicTest, StopAllStopsEverythingThePerformancePlaysAtOnce) {
   ASSERT_EQ(S_OK, notes->Play(DMUS_SEGF_SECONDARY, nullptr));
   g_calls.clear();
   {
-    VtableHook performance(music_->GetPerformance(), EntryOf(&IDirectMusicPerformance8::GetParamEx) + 1);
+    VtableHook performance(music_->GetPerformance(), VtableEntry(&IDirectMusicPerformance8::GetParamEx) + 1);
     g_stop = reinterpret_cast<StopFn>(
-        performance.Replace(EntryOf(&IDirectMusicPerformance8::Stop), reinterpret_cast<void*>(RecordStop)));
+        performance.Replace(VtableEntry(&IDirectMusicPerformance8::Stop), reinterpret_cast<void*>(RecordStop)));
     music_->StopAll();
   }
   EXPECT_EQ((std::vector<std::string>{"Stop(everything, at once)"}), g_calls);
@@ -279,8 +279,8 @@ TEST_F(MusicTest, IsPlayingIsTrueOnlyWhenThePerformanceAnswersSOk) {
   EXPECT_EQ(S_OK, segment->Play(DMUS_SEGF_DEFAULT, nullptr));
   EXPECT_FALSE(segment->IsPlaying());
   {
-    VtableHook hook(music_->GetPerformance(), EntryOf(&IDirectMusicPerformance8::GetParamEx) + 1);
-    hook.Replace(EntryOf(&IDirectMusicPerformance8::IsPlaying), reinterpret_cast<void*>(IsPlayingYes));
+    VtableHook hook(music_->GetPerformance(), VtableEntry(&IDirectMusicPerformance8::GetParamEx) + 1);
+    hook.Replace(VtableEntry(&IDirectMusicPerformance8::IsPlaying), reinterpret_cast<void*>(IsPlayingYes));
     EXPECT_TRUE(segment->IsPlaying());
   }
   EXPECT_FALSE(segment->IsPlaying());
@@ -314,11 +314,11 @@ HRESULT STDMETHODCALLTYPE LoadAndHook(IDirectMusicLoader8* self, REFGUID clsid, 
   HRESULT hr = g_load(self, clsid, iid, name, out);
   if (SUCCEEDED(hr)) {
     auto* segment = static_cast<IDirectMusicSegment8*>(*out);
-    g_segmentHook = new VtableHook(segment, EntryOf(&IDirectMusicSegment8::Unload) + 1);
+    g_segmentHook = new VtableHook(segment, VtableEntry(&IDirectMusicSegment8::Unload) + 1);
     g_setParam = reinterpret_cast<SetParamFn>(
-        g_segmentHook->Replace(EntryOf(&IDirectMusicSegment8::SetParam), reinterpret_cast<void*>(RecordSetParam)));
+        g_segmentHook->Replace(VtableEntry(&IDirectMusicSegment8::SetParam), reinterpret_cast<void*>(RecordSetParam)));
     g_download = reinterpret_cast<DownloadFn>(
-        g_segmentHook->Replace(EntryOf(&IDirectMusicSegment8::Download), reinterpret_cast<void*>(RecordDownload)));
+        g_segmentHook->Replace(VtableEntry(&IDirectMusicSegment8::Download), reinterpret_cast<void*>(RecordDownload)));
   }
   return hr;
 }
@@ -326,16 +326,16 @@ HRESULT STDMETHODCALLTYPE LoadAndHook(IDirectMusicLoader8* self, REFGUID clsid, 
 TEST_F(MusicTest, AMidiSegmentGetsTheStandardMidiParameterBeforeItsInstrumentsAreDownloaded) {
   g_calls.clear();
   {
-    VtableHook loader(music_->GetLoader(), EntryOf(&IDirectMusicLoader8::LoadObjectFromFile) + 1);
-    g_load = reinterpret_cast<LoadFn>(loader.Replace(EntryOf(&IDirectMusicLoader8::LoadObjectFromFile),
+    VtableHook loader(music_->GetLoader(), VtableEntry(&IDirectMusicLoader8::LoadObjectFromFile) + 1);
+    g_load = reinterpret_cast<LoadFn>(loader.Replace(VtableEntry(&IDirectMusicLoader8::LoadObjectFromFile),
                                                      reinterpret_cast<void*>(LoadAndHook)));
     ASSERT_NE(nullptr, Load("media_notes.mid", TRUE, TRUE));
   }
   EXPECT_EQ((std::vector<std::string>{"SetParam(StandardMIDIFile)", "Download"}), g_calls);
   g_calls.clear();
   {
-    VtableHook loader(music_->GetLoader(), EntryOf(&IDirectMusicLoader8::LoadObjectFromFile) + 1);
-    g_load = reinterpret_cast<LoadFn>(loader.Replace(EntryOf(&IDirectMusicLoader8::LoadObjectFromFile),
+    VtableHook loader(music_->GetLoader(), VtableEntry(&IDirectMusicLoader8::LoadObjectFromFile) + 1);
+    g_load = reinterpret_cast<LoadFn>(loader.Replace(VtableEntry(&IDirectMusicLoader8::LoadObjectFromFile),
                                                      reinterpret_cast<void*>(LoadAndHook)));
     ASSERT_NE(nullptr, Load("media_tone.wav", TRUE, FALSE));
   }
@@ -363,7 +363,7 @@ HRESULT WINAPI CreateHooked(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFI
     if (g_failPerformance) return REGDB_E_CLASSNOTREG;
     HRESULT hr = CoCreateInstance(clsid, outer, context, iid, out);
     if (SUCCEEDED(hr) && g_performanceEntry) {
-      auto* hook = new VtableHook(*out, EntryOf(&IDirectMusicPerformance8::GetParamEx) + 1);
+      auto* hook = new VtableHook(*out, VtableEntry(&IDirectMusicPerformance8::GetParamEx) + 1);
       hook->Replace(g_performanceSlot, g_performanceEntry);
       hook->Keep();  // the manager releases the performance
       delete hook;
@@ -376,7 +376,7 @@ HRESULT WINAPI CreateHooked(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFI
 TEST(MusicSetUp, WithoutASoundCardItWarnsAndReturnsNoDriverWithoutAListener) {
   ScopedCreateInstance seam(CreateHooked);
   g_failPerformance = false;
-  g_performanceSlot = EntryOf(&IDirectMusicPerformance8::InitAudio);
+  g_performanceSlot = VtableEntry(&IDirectMusicPerformance8::InitAudio);
   g_performanceEntry = reinterpret_cast<void*>(NoDriver);
   zelk::test::NotifyWindow window;
   BoxAnswerer warning(kWarningTitle, IDOK);
@@ -444,8 +444,8 @@ HRESULT STDMETHODCALLTYPE LoadAndKeep(IDirectMusicLoader8* self, REFGUID clsid, 
     g_loaded->AddRef();
     g_othersHold = g_loaded->Release() - 2;
     if (g_failDownload) {
-      g_downloadHook = std::make_unique<VtableHook>(g_loaded, EntryOf(&IDirectMusicSegment8::Unload) + 1);
-      g_downloadHook->Replace(EntryOf(&IDirectMusicSegment8::Download), reinterpret_cast<void*>(DownloadFails));
+      g_downloadHook = std::make_unique<VtableHook>(g_loaded, VtableEntry(&IDirectMusicSegment8::Unload) + 1);
+      g_downloadHook->Replace(VtableEntry(&IDirectMusicSegment8::Download), reinterpret_cast<void*>(DownloadFails));
     }
   }
   return hr;
@@ -456,11 +456,11 @@ HRESULT STDMETHODCALLTYPE LoadAndKeep(IDirectMusicLoader8* self, REFGUID clsid, 
 class LoadWatch {
  public:
   LoadWatch(IDirectMusicLoader8* loader, bool failDownload)
-      : hook_(loader, EntryOf(&IDirectMusicLoader8::LoadObjectFromFile) + 1) {
+      : hook_(loader, VtableEntry(&IDirectMusicLoader8::LoadObjectFromFile) + 1) {
     g_loaded = nullptr;
     g_failDownload = failDownload;
     g_load = reinterpret_cast<LoadFn>(
-        hook_.Replace(EntryOf(&IDirectMusicLoader8::LoadObjectFromFile), reinterpret_cast<void*>(LoadAndKeep)));
+        hook_.Replace(VtableEntry(&IDirectMusicLoader8::LoadObjectFromFile), reinterpret_cast<void*>(LoadAndKeep)));
   }
   ~LoadWatch() {
     g_downloadHook.reset();
@@ -501,8 +501,8 @@ TEST_F(MusicTest, ASegmentWhoseDownloadFailsIsTheGamesUnlistedAndItsDownloadCanB
 }
 
 TEST_F(MusicTest, ASegmentWhose3DPathCannotBeMadeIsReportedAndHandedOverUnlisted) {
-  VtableHook hook(music_->GetPerformance(), EntryOf(&IDirectMusicPerformance8::GetParamEx) + 1);
-  hook.Replace(EntryOf(&IDirectMusicPerformance8::CreateStandardAudioPath), reinterpret_cast<void*>(NoPath));
+  VtableHook hook(music_->GetPerformance(), VtableEntry(&IDirectMusicPerformance8::GetParamEx) + 1);
+  hook.Replace(VtableEntry(&IDirectMusicPerformance8::CreateStandardAudioPath), reinterpret_cast<void*>(NoPath));
   LoadWatch watch(music_->GetLoader(), false);
   CGameMusic* music = music_.get();
   BoxAnswerer fatal(zelk::test::kFatalTitle, IDCANCEL, 2);
@@ -561,15 +561,15 @@ TEST_F(MusicTest, DestructionDeletesTheSegmentsBeforeTheLoaderAndPerformance) {
   ASSERT_NE(nullptr, Load("media_tone.wav"));
   ASSERT_NE(nullptr, Load("media_notes.mid"));
   g_calls.clear();
-  auto* loader = new VtableHook(music_->GetLoader(), EntryOf(&IDirectMusicLoader8::LoadObjectFromFile) + 1);
+  auto* loader = new VtableHook(music_->GetLoader(), VtableEntry(&IDirectMusicLoader8::LoadObjectFromFile) + 1);
   g_releaseByUnknown = reinterpret_cast<ReleaseByUnknownFn>(loader->Replace(
-      EntryOf(&IDirectMusicLoader8::ReleaseObjectByUnknown), reinterpret_cast<void*>(RecordReleaseByUnknown)));
+      VtableEntry(&IDirectMusicLoader8::ReleaseObjectByUnknown), reinterpret_cast<void*>(RecordReleaseByUnknown)));
   g_loaderRelease = reinterpret_cast<ReleaseFn>(
-      loader->Replace(EntryOf(&IUnknown::Release), reinterpret_cast<void*>(RecordLoaderRelease)));
+      loader->Replace(VtableEntry(&IUnknown::Release), reinterpret_cast<void*>(RecordLoaderRelease)));
   loader->Keep();
   delete loader;
-  auto* performance = new VtableHook(music_->GetPerformance(), EntryOf(&IDirectMusicPerformance8::GetParamEx) + 1);
-  g_closeDown = reinterpret_cast<CloseDownFn>(performance->Replace(EntryOf(&IDirectMusicPerformance8::CloseDown),
+  auto* performance = new VtableHook(music_->GetPerformance(), VtableEntry(&IDirectMusicPerformance8::GetParamEx) + 1);
+  g_closeDown = reinterpret_cast<CloseDownFn>(performance->Replace(VtableEntry(&IDirectMusicPerformance8::CloseDown),
                                                                    reinterpret_cast<void*>(RecordCloseDown)));
   performance->Keep();
   delete performance;

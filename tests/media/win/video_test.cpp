@@ -22,7 +22,7 @@
 
 namespace {
 
-using zelk::test::EntryOf;
+using zelk::test::VtableEntry;
 using zelk::test::ComCountIsZero;
 using zelk::test::ScopedCreateInstance;
 using zelk::test::VtableHook;
@@ -155,10 +155,10 @@ class ReleaseRecorder {
     graph_->AddRef();
     g_hookedReleases.clear();
     g_released.clear();
-    Hook(graph.builder, EntryOf(&IGraphBuilder::ShouldOperationContinue) + 1, "graph builder");
-    Hook(graph.control, EntryOf(&IMediaControl::StopWhenReady) + 1, "media control");
-    Hook(graph.events, EntryOf(&IMediaEventEx::GetNotifyFlags) + 1, "media events");
-    Hook(graph.window, EntryOf(&IVideoWindow::IsCursorHidden) + 1, "video window");
+    Hook(graph.builder, VtableEntry(&IGraphBuilder::ShouldOperationContinue) + 1, "graph builder");
+    Hook(graph.control, VtableEntry(&IMediaControl::StopWhenReady) + 1, "media control");
+    Hook(graph.events, VtableEntry(&IMediaEventEx::GetNotifyFlags) + 1, "media events");
+    Hook(graph.window, VtableEntry(&IVideoWindow::IsCursorHidden) + 1, "video window");
   }
   // Puts the tables back; gives the count left once the graph is let go.
   ULONG LetGo() {
@@ -172,7 +172,7 @@ class ReleaseRecorder {
     for (const HookedRelease& h : g_hookedReleases) ASSERT_NE(h.iface, iface) << name;
     hooks_.push_back(std::make_unique<VtableHook>(iface, entries));
     auto original = reinterpret_cast<ReleaseFn>(
-        hooks_.back()->Replace(EntryOf(&IUnknown::Release), reinterpret_cast<void*>(RecordRelease)));
+        hooks_.back()->Replace(VtableEntry(&IUnknown::Release), reinterpret_cast<void*>(RecordRelease)));
     g_hookedReleases.push_back({iface, name, original});
   }
   IGraphBuilder* graph_;
@@ -231,15 +231,15 @@ HRESULT WINAPI FaultyGraph(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFII
   g_made = static_cast<IGraphBuilder*>(*out);
   g_made->AddRef();
   if (g_fault == Fault::kNoVideoWindow) {
-    auto* hook = new VtableHook(g_made, EntryOf(&IGraphBuilder::ShouldOperationContinue) + 1);
+    auto* hook = new VtableHook(g_made, VtableEntry(&IGraphBuilder::ShouldOperationContinue) + 1);
     g_query = reinterpret_cast<QueryFn>(hook->Replace(0, reinterpret_cast<void*>(NoVideoWindow)));
     hook->Keep();
     delete hook;
   } else {
     IMediaControl* control = nullptr;
     g_made->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control));
-    auto* hook = new VtableHook(control, EntryOf(&IMediaControl::StopWhenReady) + 1);
-    hook->Replace(EntryOf(&IMediaControl::Run), reinterpret_cast<void*>(RunFails));
+    auto* hook = new VtableHook(control, VtableEntry(&IMediaControl::StopWhenReady) + 1);
+    hook->Replace(VtableEntry(&IMediaControl::Run), reinterpret_cast<void*>(RunFails));
     hook->Keep();
     delete hook;
     control->Release();

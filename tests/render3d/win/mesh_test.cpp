@@ -127,7 +127,7 @@ TEST(Mapped, ABufferThatCannotBeMadeIsReportedAndTheObjectIsKeptWithoutOne) {
   iMapped* bare = nullptr;
   std::vector<BoxSeen> boxes;
   {
-    SlotHook hook(d, ComEntry(&IDirect3DDevice9::CreateVertexBuffer), reinterpret_cast<void*>(NoVertexBuffer));
+    SlotHook hook(d, VtableEntry(&IDirect3DDevice9::CreateVertexBuffer), reinterpret_cast<void*>(NoVertexBuffer));
     BoxAnswerer answer(kFatalTitle, IDCANCEL, 2, 2000);
     bare = m.renderer->CreateMapped(3);
     boxes = answer.Wait();
@@ -164,7 +164,7 @@ TEST(Mapped, ABufferThatCannotBeMadeIsReportedAndTheObjectIsKeptWithoutOne) {
   m.renderer->ReleaseMapped(bare);
   EXPECT_EQ(std::vector<iMapped*>{triangle}, m.renderer->MappedBuffers());
   // One more left to the renderer's destructor.
-  SlotHook hook(d, ComEntry(&IDirect3DDevice9::CreateVertexBuffer), reinterpret_cast<void*>(NoVertexBuffer));
+  SlotHook hook(d, VtableEntry(&IDirect3DDevice9::CreateVertexBuffer), reinterpret_cast<void*>(NoVertexBuffer));
   BoxAnswerer answer(kFatalTitle, IDCANCEL);
   EXPECT_NE(nullptr, m.renderer->CreateMapped(1));
   EXPECT_EQ(1u, answer.Wait().size());
@@ -178,7 +178,7 @@ TEST(Mapped, ABufferThatCannotBeLockedIsReportedAndNothingIsWritten) {
   tagVertex* locked = reinterpret_cast<tagVertex*>(1);
   std::vector<BoxSeen> boxes;
   {
-    SlotHook hook(mapped->GetVertexBuffer(), ComEntry(&IDirect3DVertexBuffer9::Lock),
+    SlotHook hook(mapped->GetVertexBuffer(), VtableEntry(&IDirect3DVertexBuffer9::Lock),
                   reinterpret_cast<void*>(LockRefused));
     BoxAnswerer answer(kFatalTitle, IDCANCEL, 2, 2000);
     locked = mapped->Lock();

@@ -129,19 +129,6 @@ inline uint32_t WindowPixel(HWND window, int x, int y) {
   return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
 }
 
-// The entry of a COM interface's operation in its vtable: this compiler's
-// pointer to a virtual member holds 1 + the entry's byte offset.
-template <typename Member>
-int ComEntry(Member member) {
-  struct {
-    uintptr_t ptr;
-    ptrdiff_t adjust;
-  } rep;
-  static_assert(sizeof member == sizeof rep, "a pointer to member is two words");
-  memcpy(&rep, &member, sizeof rep);
-  return static_cast<int>((rep.ptr - 1) / sizeof(void*));
-}
-
 // Puts `function` into one entry of the vtable that `object` shares with
 // every object of its kind (all devices, all vertex buffers, all D3DX
 // fonts...), for as long as the hook lives. The shared table is written in

@@ -133,7 +133,7 @@ class FontCalls {
     D3DXFONT_DESCA desc = {};
     desc.Height = 12;
     D3DXCreateFontIndirectA(device, &desc, &font_);  // lends the table all fonts share
-    hook_.reset(new SlotHook(font_, ComEntry(&ID3DXFont::DrawTextA), reinterpret_cast<void*>(RecordDrawText)));
+    hook_.reset(new SlotHook(font_, VtableEntry(&ID3DXFont::DrawTextA), reinterpret_cast<void*>(RecordDrawText)));
     g_fontDrawText = hook_->Original<FontDrawTextFn>();
     g_fontCalls.clear();
   }
@@ -388,25 +388,25 @@ TEST(Renderer, FrameOperationsGiveTheResultOfTheirLastPlatformCall) {
   IDirect3DDevice9* d = m.device();
   ASSERT_NE(nullptr, d);
   {
-    SlotHook hook(d, ComEntry(&IDirect3DDevice9::SetRenderState), reinterpret_cast<void*>(AmbientNotAvailable));
+    SlotHook hook(d, VtableEntry(&IDirect3DDevice9::SetRenderState), reinterpret_cast<void*>(AmbientNotAvailable));
     g_setRenderState = hook.Original<SetRenderStateFn>();
     EXPECT_EQ(D3DERR_NOTAVAILABLE, m.renderer->BeginScene()) << "the ambient state's";
   }
   {
     ID3DXSprite* sprite = nullptr;
     ASSERT_EQ(D3D_OK, D3DXCreateSprite(d, &sprite));  // lends the table all sprites share
-    SlotHook hook(sprite, ComEntry(&ID3DXSprite::End), reinterpret_cast<void*>(EndNotAvailable));
+    SlotHook hook(sprite, VtableEntry(&ID3DXSprite::End), reinterpret_cast<void*>(EndNotAvailable));
     g_spriteEnd = hook.Original<SpriteEndFn>();
     EXPECT_EQ(D3DERR_NOTAVAILABLE, m.renderer->DrawText(5, 5, 0xFFFFFFFF, "%d", 1)) << "the end of the text's";
     sprite->Release();
   }
   {
-    SlotHook hook(d, ComEntry(&IDirect3DDevice9::Present), reinterpret_cast<void*>(PresentLost));
+    SlotHook hook(d, VtableEntry(&IDirect3DDevice9::Present), reinterpret_cast<void*>(PresentLost));
     m.renderer->ShowFPS(false);
     EXPECT_EQ(D3DERR_DEVICELOST, m.renderer->EndScene()) << "the Present's";
   }
   {
-    SlotHook hook(d, ComEntry(&IDirect3DDevice9::SetSamplerState), reinterpret_cast<void*>(FiltersAnswerApart));
+    SlotHook hook(d, VtableEntry(&IDirect3DDevice9::SetSamplerState), reinterpret_cast<void*>(FiltersAnswerApart));
     g_setSamplerState = hook.Original<SetSamplerStateFn>();
     EXPECT_EQ(D3DERR_UNSUPPORTEDFACTORVALUE, m.renderer->SetTextureFilter(true)) << "the mag filter's, set last";
   }
@@ -629,7 +629,7 @@ TEST(Renderer, AFontThatCannotBeMadeLeavesTheRendererWithoutOneUntilOneIs) {
   m.renderer->ShowFPS(false);
   HRESULT refused = D3D_OK, result = D3D_OK;
   {
-    SlotHook hook(d, ComEntry(&IDirect3DDevice9::GetDisplayMode), reinterpret_cast<void*>(NoDisplayMode));
+    SlotHook hook(d, VtableEntry(&IDirect3DDevice9::GetDisplayMode), reinterpret_cast<void*>(NoDisplayMode));
     // What D3DX itself answers then.
     D3DXFONT_DESCA desc = {};
     desc.Height = 16;
@@ -741,9 +741,9 @@ TEST(Renderer, ASetUpThatCannotMakeItsVertexBufferOrItsFontReportsItAndFails) {
     const char* text;
   };
   const Case cases[] = {
-      {ComEntry(&IDirect3DDevice9::CreateVertexBuffer), reinterpret_cast<void*>(NoVertexBuffer),
+      {VtableEntry(&IDirect3DDevice9::CreateVertexBuffer), reinterpret_cast<void*>(NoVertexBuffer),
        "Create VextexBuffer Error!"},
-      {ComEntry(&IDirect3DDevice9::GetDisplayMode), reinterpret_cast<void*>(NoDisplayMode), "Create D3DX Font!"},
+      {VtableEntry(&IDirect3DDevice9::GetDisplayMode), reinterpret_cast<void*>(NoDisplayMode), "Create D3DX Font!"},
   };
   for (const Case& c : cases) {
     GameWindow window;
@@ -775,7 +775,7 @@ TEST(Renderer, ALightThatCannotBeSetIsReportedAndTheFrameGoesOn) {
   HRESULT result = E_FAIL;
   std::vector<BoxSeen> boxes;
   {
-    SlotHook hook(d, ComEntry(&IDirect3DDevice9::SetLight), reinterpret_cast<void*>(NoLight));
+    SlotHook hook(d, VtableEntry(&IDirect3DDevice9::SetLight), reinterpret_cast<void*>(NoLight));
     BoxAnswerer answer(kFatalTitle, IDCANCEL, 2, 2000);
     result = m.renderer->BeginScene();
     boxes = answer.Wait();
@@ -824,7 +824,7 @@ TEST(Renderer, AnOwnBufferThatCannotBeLockedIsReportedAndNothingIsWrittenOrDrawn
     int result = -1;
     std::vector<BoxSeen> boxes;
     {
-      SlotHook hook(m.renderer->GetVertexBuffer(), ComEntry(&IDirect3DVertexBuffer9::Lock),
+      SlotHook hook(m.renderer->GetVertexBuffer(), VtableEntry(&IDirect3DVertexBuffer9::Lock),
                     reinterpret_cast<void*>(LockRefused));
       BoxAnswerer answer(kFatalTitle, IDCANCEL, 2, 2000);
       result = c.draw(m.renderer);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/jpeg_writer.h"
 #include "core/win/ijl_library.h"
 #include "render3d/win/objects.h"
 #include "render3d/win/renderer.h"
@@ -115,7 +116,7 @@ TEST(Textures, ATextureThatCannotBeMadeOrLockedGivesNull) {
   narrow->Unlock();
   ASSERT_EQ(3, static_cast<CTexture*>(narrow)->GetRowPadding());
   {
-    SlotHook hook(narrow->GetTexture(), ComEntry(&IDirect3DTexture9::LockRect),
+    SlotHook hook(narrow->GetTexture(), VtableEntry(&IDirect3DTexture9::LockRect),
                   reinterpret_cast<void*>(LockRectRefused));
     EXPECT_EQ(nullptr, narrow->Lock());
   }
@@ -179,31 +180,16 @@ TEST(Textures, JpegFilesOfWidthTwoSkipTheirRowPadding) {
   EXPECT_EQ((std::vector<uint16_t>{0xFC63, 0xFC63, 0xF36C, 0xF36C}), ReadTexture16(t->GetTexture(), 2, 2));
 }
 
-// Writes a JPEG of grey pixels through the JPEG library beside the program:
-// three channels, no subsampling, quality 100.
+// Writes a JPEG of grey pixels at quality 100 with the library's own
+// encoder through the JPEG library beside the program (grey has no chroma
+// for the subsampling to lose).
 bool WriteGreyJpeg(const char* name, int w, int h, uint8_t (*grey)(int x, int y)) {
   std::vector<uint8_t> bgr;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) bgr.insert(bgr.end(), 3, grey(x, y));
   zelk::CIjlLibrary ijl;
-  JPEG_CORE_PROPERTIES p;
-  if (!ijl.Load() || !ijl.CanWrite() || ijl.init(&p) != IJL_OK) return false;
-  p.DIBBytes = bgr.data();
-  p.DIBWidth = w;
-  p.DIBHeight = h;
-  p.DIBPadBytes = 0;
-  p.DIBChannels = 3;
-  p.DIBColor = IJL_BGR;
-  p.JPGFile = name;
-  p.JPGWidth = w;
-  p.JPGHeight = h;
-  p.JPGChannels = 3;
-  p.JPGColor = IJL_YCBCR;
-  p.JPGSubsampling = IJL_NONE;
-  p.jquality = 100;
-  const IJLERR written = ijl.write(&p, IJL_JFILE_WRITEWHOLEIMAGE);
-  ijl.free(&p);
-  return written == IJL_OK;
+  if (!ijl.Load() || !ijl.CanWrite()) return false;
+  return zelk::EncodeJPG({ijl.init, ijl.write, ijl.free}, name, bgr.data(), w, h, 100) == IJL_OK;
 }
 
 // The middle of a 4-bit step, another in each pixel of a row and from row to row.

@@ -78,18 +78,25 @@ std::string ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 
-// The vtable slot of a virtual operation (slot 0 is the destructor). This
-// compiler's pointer to a virtual member holds 1 + the entry's byte offset in
-// the vtable, whose first two entries are the destructor's.
+// The entry of a virtual operation in its vtable (a COM interface's
+// operations from entry 0): this compiler's pointer to a virtual member holds
+// 1 + the entry's byte offset.
 template <typename Member>
-int VirtualSlot(Member member) {
+int VtableEntry(Member member) {
   struct {
     uintptr_t ptr;
     ptrdiff_t adjust;
   } rep;
   static_assert(sizeof member == sizeof rep, "a pointer to member is two words");
   memcpy(&rep, &member, sizeof rep);
-  return static_cast<int>((rep.ptr - 1) / sizeof(void*)) - 1;
+  return static_cast<int>((rep.ptr - 1) / sizeof(void*));
+}
+
+// The slot of a virtual operation of one of the library's classes: slot 0
+// is the destructor, which takes the vtable's first two entries.
+template <typename Member>
+int VirtualSlot(Member member) {
+  return VtableEntry(member) - 1;
 }
 
 }  // namespace zelk::test
