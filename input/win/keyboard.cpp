@@ -20,9 +20,6 @@ iKeyboard* CreateKeyboard(HINSTANCE instance, HWND window) {
 
 iKeyboard* GetKeyboard() { return g_pKeyboard; }
 
-namespace {
-}  // namespace
-
 CKeyboard::~CKeyboard() = default;
 
 bool CKeyboard::Create(HINSTANCE instance, HWND window) {

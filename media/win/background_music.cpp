@@ -11,9 +11,6 @@ using zelk::media::BackgroundKind;
 using zelk::media::KindOfMode;
 using zelk::media::kRepeatForever;
 
-namespace {
-}  // namespace
-
 int CGameMusic::SetBackgroundMode(int mode) {
   background_mode_ = mode;
   return 0;

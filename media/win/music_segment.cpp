@@ -14,9 +14,6 @@ iMusicSegment::iMusicSegment(const iMusicSegment&) {}
 iMusicSegment::~iMusicSegment() {}
 iMusicSegment& iMusicSegment::operator=(const iMusicSegment&) { return *this; }
 
-namespace {
-}  // namespace
-
 CMusicSegment::CMusicSegment(IDirectMusicPerformance8* performance, IDirectMusicLoader8* loader,
                              IDirectMusicSegment8* segment, IDirectMusicAudioPath8* path)
     : segment_(segment), loader_(loader), performance_(performance), path_(path) {

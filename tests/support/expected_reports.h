@@ -30,6 +30,13 @@ inline std::string MissingFileText(const std::string& name) {
          "\xb4\xed\xce\xf3!";
 }
 
+// How many times `needle` stands in `hay` (a log's lines, say).
+inline size_t Occurrences(const std::string& hay, const std::string& needle) {
+  size_t n = 0;
+  for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
+  return n;
+}
+
 }  // namespace zelk::test
 
 #endif

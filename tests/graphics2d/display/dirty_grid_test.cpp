@@ -13,6 +13,7 @@
 using zelk::test::LoggedBy;
 using zelk::test::MakeBitmap16;
 using zelk::test::MakeFilled16;
+using zelk::test::Occurrences;
 using zelk::test::Stored16;
 
 namespace {
@@ -384,12 +385,6 @@ TEST(DirtyGrid, AFullCellCountsOnButStoresNoMoreAndStaysDirty) {
   // The same 120 draws again: the cell cannot tell, so it is replayed.
   EXPECT_EQ((std::vector<Rect>{kA[0]}), s.d.copies);
   EXPECT_EQ(120, s.d.Cell(0, 0).previousCount);
-}
-
-size_t Occurrences(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
 }
 
 TEST(DirtyGrid, CellsOverTheLimitFrameAfterFrameLogOneLineInTheGridsLife) {

@@ -22,11 +22,6 @@ inline std::string FatalText(const std::string& message) { return FatalBox(messa
 inline std::string ErrorLine(const std::string& text) {
   return "\xb4\xed\xce\xf3\xd0\xc5\xcf\xa2: " + text + "<br>";
 }
-inline size_t Occurrences(const std::string& hay, const std::string& needle) {
-  size_t n = 0;
-  for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
-  return n;
-}
 
 // Polls until the condition holds or the time runs out.
 inline bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 10000) {

@@ -125,13 +125,9 @@ TEST(Mapped, ABufferThatCannotBeMadeIsReportedAndTheObjectIsKeptWithoutOne) {
   IDirect3DDevice9* d = m.device();
   ASSERT_NE(nullptr, d);
   iMapped* bare = nullptr;
-  std::vector<BoxSeen> boxes;
-  {
-    SlotHook hook(d, VtableEntry(&IDirect3DDevice9::CreateVertexBuffer), reinterpret_cast<void*>(NoVertexBuffer));
-    BoxAnswerer answer(kFatalTitle, IDCANCEL, 2, 2000);
-    bare = m.renderer->CreateMapped(3);
-    boxes = answer.Wait();
-  }
+  const std::vector<BoxSeen> boxes =
+      FatalBoxesWithSlot(d, VtableEntry(&IDirect3DDevice9::CreateVertexBuffer), reinterpret_cast<void*>(NoVertexBuffer),
+                         [&] { bare = m.renderer->CreateMapped(3); });
   ASSERT_EQ(1u, boxes.size());
   EXPECT_EQ(FatalBox("Create VextexBuffer Error! (CMapped)"), boxes[0].text);
   ASSERT_NE(nullptr, bare);
@@ -176,14 +172,9 @@ TEST(Mapped, ABufferThatCannotBeLockedIsReportedAndNothingIsWritten) {
   ASSERT_NE(nullptr, mapped);
   g_lockScratch.assign(48, 0xAB);
   tagVertex* locked = reinterpret_cast<tagVertex*>(1);
-  std::vector<BoxSeen> boxes;
-  {
-    SlotHook hook(mapped->GetVertexBuffer(), VtableEntry(&IDirect3DVertexBuffer9::Lock),
-                  reinterpret_cast<void*>(LockRefused));
-    BoxAnswerer answer(kFatalTitle, IDCANCEL, 2, 2000);
-    locked = mapped->Lock();
-    boxes = answer.Wait();
-  }
+  const std::vector<BoxSeen> boxes =
+      FatalBoxesWithSlot(mapped->GetVertexBuffer(), VtableEntry(&IDirect3DVertexBuffer9::Lock),
+                         reinterpret_cast<void*>(LockRefused), [&] { locked = mapped->Lock(); });
   EXPECT_EQ(nullptr, locked);
   ASSERT_EQ(1u, boxes.size());
   EXPECT_EQ(FatalBox("can't lock vertex!"), boxes[0].text);

@@ -161,6 +161,17 @@ class SlotHook {
   void* original_;
 };
 
+// The Failed boxes (each answered Cancel; up to two, waited for two seconds)
+// shown while `entry` of the vtable `object` shares holds `function` and
+// `call` runs.
+template <typename Call>
+std::vector<BoxSeen> FatalBoxesWithSlot(void* object, int entry, void* function, Call call) {
+  SlotHook hook(object, entry, function);
+  BoxAnswerer answer(kFatalTitle, IDCANCEL, 2, 2000);
+  call();
+  return answer.Wait();
+}
+
 // Hooks shared by the tests: the device cannot make a vertex buffer...
 inline HRESULT WINAPI NoVertexBuffer(IDirect3DDevice9*, UINT, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9**,
                                      HANDLE*) {

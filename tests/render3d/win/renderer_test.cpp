@@ -749,13 +749,8 @@ TEST(Renderer, ASetUpThatCannotMakeItsVertexBufferOrItsFontReportsItAndFails) {
     GameWindow window;
     C3DRender r;
     HRESULT result = D3D_OK;
-    std::vector<BoxSeen> boxes;
-    {
-      SlotHook hook(first.device(), c.entry, c.hook);
-      BoxAnswerer answer(kFatalTitle, IDCANCEL, 2, 2000);
-      result = r.Create(window.hwnd(), kW, kH, 32, true);
-      boxes = answer.Wait();
-    }
+    const std::vector<BoxSeen> boxes = FatalBoxesWithSlot(first.device(), c.entry, c.hook,
+                                                          [&] { result = r.Create(window.hwnd(), kW, kH, 32, true); });
     EXPECT_EQ(E_FAIL, result) << c.text;
     ASSERT_EQ(1u, boxes.size()) << c.text;
     EXPECT_EQ(FatalBox(c.text), boxes[0].text);
@@ -773,13 +768,9 @@ TEST(Renderer, ALightThatCannotBeSetIsReportedAndTheFrameGoesOn) {
   d->LightEnable(0, FALSE);
   d->SetRenderState(D3DRS_AMBIENT, 0xFF102030);
   HRESULT result = E_FAIL;
-  std::vector<BoxSeen> boxes;
-  {
-    SlotHook hook(d, VtableEntry(&IDirect3DDevice9::SetLight), reinterpret_cast<void*>(NoLight));
-    BoxAnswerer answer(kFatalTitle, IDCANCEL, 2, 2000);
-    result = m.renderer->BeginScene();
-    boxes = answer.Wait();
-  }
+  const std::vector<BoxSeen> boxes =
+      FatalBoxesWithSlot(d, VtableEntry(&IDirect3DDevice9::SetLight), reinterpret_cast<void*>(NoLight),
+                         [&] { result = m.renderer->BeginScene(); });
   ASSERT_EQ(1u, boxes.size());
   EXPECT_EQ(FatalBox("Set Light Error!"), boxes[0].text);
   EXPECT_EQ(D3D_OK, result) << "the ambient state's";
@@ -822,14 +813,9 @@ TEST(Renderer, AnOwnBufferThatCannotBeLockedIsReportedAndNothingIsWrittenOrDrawn
     d->SetTexture(0, texture->GetTexture());
     g_lockScratch.assign(96, 0xAB);
     int result = -1;
-    std::vector<BoxSeen> boxes;
-    {
-      SlotHook hook(m.renderer->GetVertexBuffer(), VtableEntry(&IDirect3DVertexBuffer9::Lock),
-                    reinterpret_cast<void*>(LockRefused));
-      BoxAnswerer answer(kFatalTitle, IDCANCEL, 2, 2000);
-      result = c.draw(m.renderer);
-      boxes = answer.Wait();
-    }
+    const std::vector<BoxSeen> boxes =
+        FatalBoxesWithSlot(m.renderer->GetVertexBuffer(), VtableEntry(&IDirect3DVertexBuffer9::Lock),
+                           reinterpret_cast<void*>(LockRefused), [&] { result = c.draw(m.renderer); });
     EXPECT_EQ(0, result) << c.what;
     ASSERT_EQ(1u, boxes.size()) << c.what;
     EXPECT_EQ(FatalBox("can't lock vertex!"), boxes[0].text);
